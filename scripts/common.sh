@@ -1,0 +1,97 @@
+# Shared by scripts/test.sh and scripts/run.sh: configure and build, the Wine prefix, an X
+# display, and the service stand-in. Source it; it defines functions only.
+
+KELVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+kelvo_log() { printf '[%s] %s\n' "${KELVO_TOOL:-kelvo}" "$*"; }
+
+kelvo_build() {  # kelvo_build BUILD_DIR
+  local build="$1"
+  "$KELVO_ROOT/scripts/bootstrap.sh" "$build"
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$KELVO_ROOT" -B "$build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$KELVO_ROOT/cmake/Toolchain-mingw32.cmake" \
+      -DDEPS_PREFIX="$build/deps/prefix" >/dev/null
+  fi
+  cmake --build "$build" -j "$(nproc)"
+}
+
+# The Wine environment of the build: its own 32-bit prefix, the Chinese code page, no menu
+# entries or desktop links leaking to the host, no proxies.
+kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
+  local build="$1"
+  export WINEPREFIX="$build/wineprefix"
+  export WINEARCH=win32
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  export LC_ALL=zh_CN.UTF-8
+  export LANG=zh_CN.UTF-8
+  unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+  export no_proxy='*' NO_PROXY='*'
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    kelvo_log "creating the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+  # Later set-up steps (stand-ins registered in this prefix only) hook in here.
+  if [ -x "$KELVO_ROOT/scripts/prefix-setup.sh" ]; then
+    "$KELVO_ROOT/scripts/prefix-setup.sh" "$build"
+  fi
+}
+
+KELVO_PIDS=()
+
+kelvo_start_xvfb() {  # sets DISPLAY to a fresh Xvfb display
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    KELVO_PIDS+=($!)
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      sleep 0.1
+    done
+  done
+  kelvo_log "could not start Xvfb"; return 1
+}
+
+kelvo_start_wineserver() {
+  wineserver -p
+  KELVO_WINESERVER=1
+}
+
+# Starts the service stand-in on the port of the build's settings; its request log goes to
+# BUILD_DIR/service-log.jsonl.
+kelvo_start_service() {  # kelvo_start_service BUILD_DIR
+  local build="$1"
+  local server="$KELVO_ROOT/standins/service/server.py"
+  [ -f "$server" ] || { kelvo_log "no service stand-in yet"; return 0; }
+  export KELVO_SERVICE_LOG="$build/service-log.jsonl"
+  : > "$KELVO_SERVICE_LOG"
+  python3 "$server" --settings "$build/standin-settings.json" --log "$KELVO_SERVICE_LOG" \
+    >"$build/service-stdout.log" 2>&1 &
+  KELVO_PIDS+=($!)
+  local port
+  port="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$build/standin-settings.json")"
+  export KELVO_SERVICE_PORT="$port"
+  local i
+  for i in $(seq 1 100); do
+    if python3 - "$port" <<'PY' 2>/dev/null
+import socket, sys
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=0.2)
+s.close()
+PY
+    then return 0; fi
+    sleep 0.1
+  done
+  kelvo_log "the service stand-in did not start; see $build/service-stdout.log"
+  return 1
+}
+
+kelvo_stop_all() {
+  local pid
+  if [ -n "${KELVO_WINESERVER:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  for pid in "${KELVO_PIDS[@]}"; do kill "$pid" >/dev/null 2>&1 || true; done
+  wait >/dev/null 2>&1 || true
+}
