@@ -5,13 +5,21 @@ KELVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 kelvo_log() { printf '[%s] %s\n' "${KELVO_TOOL:-kelvo}" "$*"; }
 
+# KELVO_DEPS_PREFIX names an already built dependency prefix to use instead of bootstrapping
+# one in the build folder; KELVO_CMAKE_ARGS adds settings (-DNAME=value ...) at configure time.
 kelvo_build() {  # kelvo_build BUILD_DIR
-  local build="$1"
-  "$KELVO_ROOT/scripts/bootstrap.sh" "$build"
+  local build="$1" deps
+  if [ -n "${KELVO_DEPS_PREFIX:-}" ]; then
+    deps="$KELVO_DEPS_PREFIX"
+  else
+    "$KELVO_ROOT/scripts/bootstrap.sh" "$build" || return 1
+    deps="$build/deps/prefix"
+  fi
   if [ ! -f "$build/build.ninja" ]; then
+    # shellcheck disable=SC2086
     cmake -S "$KELVO_ROOT" -B "$build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$KELVO_ROOT/cmake/Toolchain-mingw32.cmake" \
-      -DDEPS_PREFIX="$build/deps/prefix" >/dev/null
+      -DDEPS_PREFIX="$deps" ${KELVO_CMAKE_ARGS:-} >/dev/null || return 1
   fi
   cmake --build "$build" -j "$(nproc)"
 }
