@@ -1,22 +1,81 @@
 #!/usr/bin/env bash
 # Builds what is missing and runs the client under Wine against the local service stand-in.
-# Until the client program exists it starts only the stand-in and says so.
+#
+#   scripts/run.sh [client options...]      (build folder: $BUILD_DIR, default build/)
+#
+# The client shows on $DISPLAY when that display answers; otherwise it runs on an Xvfb display
+# of its own and a screenshot of that display is written every $KELVO_SCREENSHOT_SECONDS
+# (default 5) seconds to BUILD/run-screenshot.png. Until the client program exists only the
+# service stand-in runs. Everything started here (Xvfb, the stand-in, the screenshots, every Wine
+# process of the build's prefix) is stopped when the client ends or on Ctrl+C.
 set -uo pipefail
 KELVO_TOOL=run
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-BUILD="${BUILD_DIR:-$KELVO_ROOT/build}"
+BUILD="$(mkdir -p "${BUILD_DIR:-$KELVO_ROOT/build}" && cd "${BUILD_DIR:-$KELVO_ROOT/build}" && pwd)"
+CLIENT="$BUILD/client/Lantrel.exe"
+SHOT="$BUILD/run-screenshot.png"
+SHOT_EVERY="${KELVO_SCREENSHOT_SECONDS:-5}"
 
 trap kelvo_stop_all EXIT
 trap 'exit 130' INT TERM
 
-kelvo_build "$BUILD" || exit 1
+kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
 kelvo_wine_env "$BUILD"
-kelvo_start_service "$BUILD" || exit 1
-kelvo_log "service stand-in on port ${KELVO_SERVICE_PORT:-?}; request log: ${KELVO_SERVICE_LOG:-none}"
+if [ -f "$BUILD/tests/support/acp_check.exe" ] && ! wine "$BUILD/tests/support/acp_check.exe" >/dev/null 2>&1; then
+  kelvo_log "the Wine system code page is not 936: the zh_CN.UTF-8 locale is missing (scripts/bootstrap.sh makes it)"
+  exit 1
+fi
+if ! fc-list :lang=zh 2>/dev/null | grep -q .; then
+  kelvo_log "no Chinese font found (fonts-wqy-zenhei): Chinese texts will show as boxes"
+fi
 
-CLIENT="$BUILD/client/Lantrel.exe"
+screenshots() {  # screenshots DISPLAY FILE SECONDS: one picture of the whole display every SECONDS
+  local display="$1" file="$2" every="$3"
+  while sleep "$every"; do
+    import -display "$display" -window root "$file.tmp.png" >/dev/null 2>&1 && mv -f "$file.tmp.png" "$file"
+  done
+}
+
+start_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+    kelvo_log "showing on the display $DISPLAY"
+    return 0
+  fi
+  [ -n "${DISPLAY:-}" ] && kelvo_log "the display $DISPLAY does not answer: using a display of our own"
+  kelvo_start_xvfb || return 1
+  rm -f "$SHOT"
+  screenshots "$DISPLAY" "$SHOT" "$SHOT_EVERY" &
+  KELVO_PIDS+=($!)
+  kelvo_log "no display: the client runs on Xvfb $DISPLAY; screenshot every $SHOT_EVERY s: $SHOT"
+}
+
+kelvo_start_service "$BUILD" || exit 1
+kelvo_log "service stand-in on http://127.0.0.1:${KELVO_SERVICE_PORT:-?}; request log: ${KELVO_SERVICE_LOG:-none}"
+kelvo_log "login page: http://127.0.0.1:${KELVO_SERVICE_PORT:-?}/box/login (demo players: 逍遥玩家 / 123456, test / test)"
+
 if [ ! -f "$CLIENT" ]; then
-  kelvo_log "the client program is not built yet: only the service stand-in runs (Ctrl+C stops it)"
-  wait
+  kelvo_log "the client program is not built yet ($CLIENT): only the service stand-in runs (Ctrl+C stops it)"
+  sleep infinity &
+  KELVO_PIDS+=($!)
+  wait $!
   exit 0
 fi
+[ -f "$BUILD/client/Corvane.exe" ] || kelvo_log "no Corvane.exe beside the client: game tabs will stay empty"
+
+start_display || exit 1
+kelvo_start_wineserver
+# The outside-program stand-ins log what the client started them with into this folder.
+OUTSIDE_LOGS="$BUILD/run-outside-logs"
+mkdir -p "$OUTSIDE_LOGS"
+KELVO_STANDIN_LOG_DIR="$(winepath -w "$OUTSIDE_LOGS" 2>/dev/null)"
+export KELVO_STANDIN_LOG_DIR
+kelvo_log "iexplore.exe and Clipmere.exe starts are logged in $OUTSIDE_LOGS"
+
+kelvo_log "starting $CLIENT $*"
+cd "$(dirname "$CLIENT")" || exit 1
+wine "$CLIENT" "$@" &
+client=$!
+wait "$client"
+rc=$?
+kelvo_log "the client ended with code $rc"
+exit "$rc"

@@ -1,0 +1,493 @@
+#include "BrowserTestHost.h"
+
+#include <exdispid.h>
+#include <wininet.h>
+
+#include <atomic>
+
+#include "TestEnvironment.h"
+
+namespace {
+
+std::wstring VariantString(const VARIANT* v) {
+    if (!v) return std::wstring();
+    if (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+    if (v->vt == VT_BSTR) return v->bstrVal ? std::wstring(v->bstrVal, SysStringLen(v->bstrVal)) : std::wstring();
+    VARIANT copy;
+    VariantInit(&copy);
+    std::wstring out;
+    if (SUCCEEDED(VariantChangeType(&copy, const_cast<VARIANT*>(v), 0, VT_BSTR)) && copy.bstrVal)
+        out.assign(copy.bstrVal, SysStringLen(copy.bstrVal));
+    VariantClear(&copy);
+    return out;
+}
+
+const VARIANT* Arg(DISPPARAMS* p, UINT i) {
+    if (!p || i >= p->cArgs) return nullptr;
+    return &p->rgvarg[p->cArgs - 1 - i];
+}
+
+const wchar_t* const kExternalNames[] = {L"g_FunMouseMove",   L"g_FunMin",          L"g_FunClose",
+                                         L"g_FunIsAutoLogin", L"g_FunSetAutoLogin", L"g_FunJumpToIE",
+                                         L"g_FunJumpToGameCenter", L"g_FunCloseRegWnd", L"g_FunRegSuccess",
+                                         L"g_FunClockTip"};
+
+}  // namespace
+
+class BrowserTestHost::Site : public IOleClientSite,
+                              public IOleInPlaceSite,
+                              public IOleInPlaceFrame,
+                              public IDocHostUIHandler {
+public:
+    explicit Site(BrowserTestHost* host) : m_host(host), m_events(this), m_external(this) {}
+    virtual ~Site() = default;
+    void Detach() { m_host = nullptr; }
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IOleClientSite) *ppv = static_cast<IOleClientSite*>(this);
+        else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceSite) *ppv = static_cast<IOleInPlaceSite*>(this);
+        else if (riid == IID_IOleInPlaceFrame || riid == IID_IOleInPlaceUIWindow)
+            *ppv = static_cast<IOleInPlaceFrame*>(this);
+        else if (riid == IID_IDocHostUIHandler) *ppv = static_cast<IDocHostUIHandler*>(this);
+        else return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override {
+        ULONG n = --m_refs;
+        if (!n) delete this;
+        return n;
+    }
+
+    // IOleClientSite
+    STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** m) override {
+        if (m) *m = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetContainer(IOleContainer** c) override {
+        if (c) *c = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP ShowObject() override { return S_OK; }
+    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
+    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+    // IOleWindow
+    STDMETHODIMP GetWindow(HWND* hwnd) override {
+        if (!hwnd) return E_POINTER;
+        *hwnd = m_host ? m_host->m_window : nullptr;
+        return *hwnd ? S_OK : E_FAIL;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IOleInPlaceSite
+    STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
+    STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
+    STDMETHODIMP OnUIActivate() override { return S_OK; }
+    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
+                                  LPOLEINPLACEFRAMEINFO info) override {
+        if (frame) {
+            *frame = this;
+            AddRef();
+        }
+        if (doc) *doc = nullptr;
+        RECT r = {0, 0, 0, 0};
+        if (m_host && m_host->m_window) GetClientRect(m_host->m_window, &r);
+        if (pos) *pos = r;
+        if (clip) *clip = r;
+        if (info) {
+            info->fMDIApp = FALSE;
+            info->hwndFrame = m_host ? m_host->m_window : nullptr;
+            info->haccel = nullptr;
+            info->cAccelEntries = 0;
+        }
+        return S_OK;
+    }
+    STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
+    STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
+    STDMETHODIMP DiscardUndoState() override { return S_OK; }
+    STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
+    STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
+
+    // IOleInPlaceUIWindow / IOleInPlaceFrame
+    STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR) override {
+        m_active = active;
+        return S_OK;
+    }
+    STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+    STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
+    STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+    // IDocHostUIHandler
+    STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override {
+        if (m_host) ++m_host->contextMenuCalls;
+        return S_OK;
+    }
+    STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override {
+        if (!m_host || !info) return E_NOTIMPL;
+        ++m_host->getHostInfoCalls;
+        info->dwFlags |= m_host->hostInfoFlags;
+        return S_OK;
+    }
+    STDMETHODIMP ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
+                        IOleInPlaceUIWindow*) override {
+        return S_FALSE;
+    }
+    STDMETHODIMP HideUI() override { return S_OK; }
+    STDMETHODIMP UpdateUI() override { return S_OK; }
+    STDMETHODIMP OnDocWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnFrameWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    STDMETHODIMP TranslateAccelerator(LPMSG msg, const GUID*, DWORD) override {
+        if (!m_host || !msg) return S_FALSE;
+        m_host->translatedKeys.push_back(*msg);
+        return m_host->acceleratorAnswer;
+    }
+    STDMETHODIMP GetOptionKeyPath(LPOLESTR* key, DWORD) override {
+        if (key) *key = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetDropTarget(IDropTarget*, IDropTarget** out) override {
+        if (out) *out = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetExternal(IDispatch** out) override {
+        if (!out) return E_POINTER;
+        if (m_host) ++m_host->getExternalCalls;
+        *out = &m_external;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP TranslateUrl(DWORD, LPWSTR, LPWSTR* out) override {
+        if (out) *out = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP FilterDataObject(IDataObject*, IDataObject** out) override {
+        if (out) *out = nullptr;
+        return S_FALSE;
+    }
+
+    IOleInPlaceActiveObject* Active() const { return m_active.Get(); }
+    IDispatch* Events() { return &m_events; }
+
+private:
+    // The DWebBrowserEvents2 sink.
+    class EventSink : public IDispatch {
+    public:
+        explicit EventSink(Site* site) : m_site(site) {}
+        STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+            if (!ppv) return E_POINTER;
+            if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2) {
+                *ppv = static_cast<IDispatch*>(this);
+                AddRef();
+                return S_OK;
+            }
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        STDMETHODIMP_(ULONG) AddRef() override { return m_site->AddRef(); }
+        STDMETHODIMP_(ULONG) Release() override { return m_site->Release(); }
+        STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+            *n = 0;
+            return S_OK;
+        }
+        STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+        STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+        STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+            BrowserTestHost* host = m_site->m_host;
+            if (!host || !p) return S_OK;
+            RecordedEvent e;
+            e.id = id;
+            for (UINT i = 0; i < p->cArgs; ++i) e.types.push_back(p->rgvarg[i].vt);
+            switch (id) {
+            case DISPID_BEFORENAVIGATE2:
+                if (p->cArgs == 7) {
+                    e.url = VariantString(Arg(p, 1));
+                    e.pDispIsBrowser = Arg(p, 0)->vt == VT_DISPATCH && Arg(p, 0)->pdispVal;
+                    if (host->cancelNavigation && host->cancelNavigation(e.url) && Arg(p, 6)->vt == (VT_BYREF | VT_BOOL))
+                        *Arg(p, 6)->pboolVal = VARIANT_TRUE;
+                }
+                break;
+            case DISPID_NAVIGATECOMPLETE2:
+            case DISPID_DOCUMENTCOMPLETE:
+                if (p->cArgs == 2) {
+                    e.url = VariantString(Arg(p, 1));
+                    e.pDispIsBrowser = Arg(p, 0)->vt == VT_DISPATCH && Arg(p, 0)->pdispVal;
+                }
+                break;
+            case DISPID_NAVIGATEERROR:
+                if (p->cArgs == 5) {
+                    e.url = VariantString(Arg(p, 1));
+                    e.status = _wtoi(VariantString(Arg(p, 3)).c_str());
+                }
+                break;
+            case DISPID_NEWWINDOW3:
+                if (p->cArgs == 5) {
+                    e.url = VariantString(Arg(p, 4));
+                    e.context = VariantString(Arg(p, 3));
+                    if (host->cancelNewWindow && host->cancelNewWindow(e.url) && Arg(p, 1)->vt == (VT_BYREF | VT_BOOL))
+                        *Arg(p, 1)->pboolVal = VARIANT_TRUE;
+                }
+                break;
+            }
+            host->events.push_back(e);
+            return S_OK;
+        }
+
+    private:
+        Site* m_site;
+    };
+
+    // window.external: the ten page functions by name.
+    class ExternalObject : public IDispatch {
+    public:
+        explicit ExternalObject(Site* site) : m_site(site) {}
+        STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+            if (!ppv) return E_POINTER;
+            if (riid == IID_IUnknown || riid == IID_IDispatch) {
+                *ppv = static_cast<IDispatch*>(this);
+                AddRef();
+                return S_OK;
+            }
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        STDMETHODIMP_(ULONG) AddRef() override { return m_site->AddRef(); }
+        STDMETHODIMP_(ULONG) Release() override { return m_site->Release(); }
+        STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+            *n = 0;
+            return S_OK;
+        }
+        STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+        STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
+            for (int i = 0; i < 10; ++i) {
+                if (wcscmp(names[0], kExternalNames[i]) == 0) {
+                    ids[0] = 500 + i;
+                    return S_OK;
+                }
+            }
+            ids[0] = DISPID_UNKNOWN;
+            return DISP_E_UNKNOWNNAME;
+        }
+        STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT* result, EXCEPINFO*,
+                            UINT*) override {
+            BrowserTestHost* host = m_site->m_host;
+            if (id < 500 || id > 509) return DISP_E_MEMBERNOTFOUND;
+            if (!host) return S_OK;
+            ExternalCall call;
+            call.id = id;
+            call.name = kExternalNames[id - 500];
+            for (UINT i = 0; p && i < p->cArgs; ++i) call.args.push_back(VariantString(Arg(p, i)));
+            host->externalCalls.push_back(call);
+            if (id == 503 && result) {
+                VariantInit(result);
+                result->vt = VT_BOOL;
+                result->boolVal = host->autoLogin ? VARIANT_TRUE : VARIANT_FALSE;
+            }
+            return S_OK;
+        }
+
+    private:
+        Site* m_site;
+    };
+
+    std::atomic<ULONG> m_refs{1};
+    BrowserTestHost* m_host;
+    EventSink m_events;
+    ExternalObject m_external;
+    ComPtr<IOleInPlaceActiveObject> m_active;
+};
+
+BrowserTestHost::BrowserTestHost() { m_site.Attach(new Site(this)); }
+
+BrowserTestHost::~BrowserTestHost() {
+    if (m_browser && m_cookie) {
+        ComPtr<IConnectionPointContainer> cpc;
+        ComPtr<IConnectionPoint> cp;
+        if (SUCCEEDED(m_browser.As(&cpc)) && SUCCEEDED(cpc->FindConnectionPoint(DIID_DWebBrowserEvents2, &cp)))
+            cp->Unadvise(m_cookie);
+    }
+    if (m_object) {
+        ComPtr<IOleInPlaceObject> ip;
+        if (SUCCEEDED(m_object.As(&ip))) ip->InPlaceDeactivate();
+        m_object->Close(OLECLOSE_NOSAVE);
+        m_object->SetClientSite(nullptr);
+    }
+    m_browser.Reset();
+    m_object.Reset();
+    m_site->Detach();
+    m_site.Reset();
+    if (m_window) DestroyWindow(m_window);
+    Pump(50);
+}
+
+LRESULT CALLBACK BrowserTestHost::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool BrowserTestHost::Create(int width, int height) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"BrowserTestHostWnd";
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    m_window = CreateWindowExW(0, L"BrowserTestHostWnd", L"浏览器测试", WS_OVERLAPPEDWINDOW | WS_VISIBLE |
+                               WS_CLIPCHILDREN, 20, 20, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_window) return false;
+    const CLSID clsid = CLSID_WebBrowser;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                reinterpret_cast<void**>(m_object.GetAddressOf()))))
+        return false;
+    m_object->SetClientSite(static_cast<IOleClientSite*>(m_site.Get()));
+    ComPtr<IPersistStreamInit> persist;
+    if (SUCCEEDED(m_object.As(&persist))) persist->InitNew();
+    if (FAILED(m_object.As(&m_browser))) return false;
+    ComPtr<IConnectionPointContainer> cpc;
+    ComPtr<IConnectionPoint> cp;
+    if (FAILED(m_browser.As(&cpc)) || FAILED(cpc->FindConnectionPoint(DIID_DWebBrowserEvents2, &cp)) ||
+        FAILED(cp->Advise(m_site->Events(), &m_cookie)))
+        return false;
+    RECT rc;
+    GetClientRect(m_window, &rc);
+    if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(m_site.Get()), 0,
+                                m_window, &rc)))
+        return false;
+    return true;
+}
+
+HWND BrowserTestHost::PageWindow() const {
+    ComPtr<IOleWindow> w;
+    HWND hwnd = nullptr;
+    if (m_object && SUCCEEDED(m_object.As(&w))) w->GetWindow(&hwnd);
+    return hwnd;
+}
+
+bool BrowserTestHost::Navigate(const std::wstring& url) {
+    BSTR b = SysAllocString(url.c_str());
+    HRESULT hr = m_browser->Navigate(b, nullptr, nullptr, nullptr, nullptr);
+    SysFreeString(b);
+    return SUCCEEDED(hr);
+}
+
+void BrowserTestHost::Pump(DWORD ms) {
+    DWORD end = GetTickCount() + ms;
+    PumpUntil([&]() { return static_cast<LONG>(GetTickCount() - end) >= 0; }, ms + 1000);
+}
+
+bool BrowserTestHost::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (hostLoopTranslates && m_site && m_site->Active() && msg.message >= WM_KEYFIRST &&
+                msg.message <= WM_KEYLAST && m_site->Active()->TranslateAccelerator(&msg) == S_OK)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+bool BrowserTestHost::WaitForDocument(const std::wstring& urlPart, DWORD timeoutMs) {
+    return PumpUntil(
+        [&]() {
+            for (const auto& e : events) {
+                if (e.id == DISPID_DOCUMENTCOMPLETE && e.url.find(urlPart) != std::wstring::npos) return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+size_t BrowserTestHost::CountEvents(DISPID id) const {
+    size_t n = 0;
+    for (const auto& e : events) n += e.id == id;
+    return n;
+}
+
+const RecordedEvent* BrowserTestHost::LastEvent(DISPID id) const {
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (it->id == id) return &*it;
+    }
+    return nullptr;
+}
+
+ComPtr<IAccessible> BrowserTestHost::PageAccessible() const {
+    ComPtr<IAccessible> acc;
+    AccessibleObjectFromWindow(PageWindow(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                               reinterpret_cast<void**>(acc.GetAddressOf()));
+    return acc;
+}
+
+long BrowserTestHost::ChildById(IAccessible* acc, const std::wstring& id) const {
+    if (!acc) return 0;
+    long count = 0;
+    acc->get_accChildCount(&count);
+    for (long i = 1; i <= count; ++i) {
+        VARIANT child;
+        child.vt = VT_I4;
+        child.lVal = i;
+        BSTR name = nullptr;
+        if (SUCCEEDED(acc->get_accName(child, &name)) && name) {
+            bool match = id == name;
+            SysFreeString(name);
+            if (match) return i;
+        }
+    }
+    return 0;
+}
+
+std::wstring BrowserTestHost::ValueOf(const std::wstring& id) const {
+    ComPtr<IAccessible> acc = PageAccessible();
+    long child = ChildById(acc.Get(), id);
+    if (!child) return L"<no element " + id + L">";
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = child;
+    BSTR value = nullptr;
+    std::wstring out;
+    if (SUCCEEDED(acc->get_accValue(v, &value)) && value) out.assign(value, SysStringLen(value));
+    SysFreeString(value);
+    return out;
+}
+
+std::string HttpGetText(const std::string& url) {
+    HINTERNET session = InternetOpenA("browser-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    if (!session) return std::string();
+    std::string out;
+    HINTERNET request = InternetOpenUrlA(session, url.c_str(), nullptr, 0,
+                                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+    if (request) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (InternetReadFile(request, buffer, sizeof(buffer), &read) && read) out.append(buffer, read);
+        InternetCloseHandle(request);
+    }
+    InternetCloseHandle(session);
+    return out;
+}
+
+int LoggedRequestCount(const std::string& path) {
+    std::string text = HttpGetText(TestEnv::ServiceUrl("/__log/count?path=" + path));
+    return text.empty() ? -1 : atoi(text.c_str());
+}

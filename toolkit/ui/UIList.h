@@ -1,0 +1,235 @@
+// Lists and combos. CListUI holds an optional header (CListHeaderUI with CListHeaderItemUI
+// columns) and a scrolling body of rows (CListLabelElementUI text rows or CListContainerElementUI
+// rows holding any controls). CComboUI holds list rows and shows the selected one; its drop-down
+// is a pop-up window. Selecting a row, by mouse or from code, sends "itemselect".
+#pragma once
+
+#include "ui/UIContainer.h"
+#include "ui/UIControls.h"
+
+struct TListInfoUI {
+    int nColumns = 0;
+    RECT rcColumn[32] = {};
+    int nFont = -1;
+    UINT uTextStyle = DT_VCENTER | DT_SINGLELINE;
+    RECT rcTextPadding = {2, 0, 2, 0};
+    DWORD dwTextColor = 0xFF000000;
+    DWORD dwBkColor = 0;
+    CDuiString sBkImage;
+    DWORD dwSelectedTextColor = 0xFF000000;
+    DWORD dwSelectedBkColor = 0xFFC1E3FF;
+    CDuiString sSelectedImage;
+    DWORD dwHotTextColor = 0xFF000000;
+    DWORD dwHotBkColor = 0xFFE9F5FF;
+    CDuiString sHotImage;
+    DWORD dwDisabledTextColor = 0xFFCCCCCC;
+    DWORD dwDisabledBkColor = 0xFFFFFFFF;
+    DWORD dwLineColor = 0;
+    int nItemHeight = 0;
+    bool bShowHtml = false;
+};
+
+class IListOwnerUI {
+public:
+    virtual TListInfoUI* GetListInfo() = 0;
+    virtual int GetCurSel() const = 0;
+    virtual bool SelectItem(int iIndex, bool bTakeFocus = false) = 0;
+    virtual void DoEvent(TEventUI& event) = 0;
+};
+
+class IListItemUI {
+public:
+    virtual int GetIndex() const = 0;
+    virtual void SetIndex(int iIndex) = 0;
+    virtual IListOwnerUI* GetOwner() = 0;
+    virtual void SetOwner(CControlUI* pOwner) = 0;
+    virtual bool IsSelected() const = 0;
+    virtual bool Select(bool bSelect = true) = 0;
+};
+
+class CListHeaderItemUI : public CLabelUI {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    void PaintStatusImage(HDC hDC) override;
+
+protected:
+    CDuiString m_sNormalImage;
+    CDuiString m_sSepImage;
+};
+
+class CListHeaderUI : public CHorizontalLayoutUI {
+public:
+    CListHeaderUI();
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    SIZE EstimateSize(SIZE szAvailable) override;
+};
+
+class CListElementUI : public CControlUI, public IListItemUI {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    UINT GetControlFlags() const override;
+    void SetEnabled(bool bEnable = true) override;
+
+    int GetIndex() const override { return m_iIndex; }
+    void SetIndex(int iIndex) override { m_iIndex = iIndex; }
+    IListOwnerUI* GetOwner() override { return m_pOwner; }
+    void SetOwner(CControlUI* pOwner) override;
+    bool IsSelected() const override { return m_bSelected; }
+    bool Select(bool bSelect = true) override;
+    bool Activate() override;
+    void SetVisible(bool bVisible = true) override;
+
+    void DoEvent(TEventUI& event) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    void DrawItemBk(HDC hDC, const RECT& rcItem);
+    long GetAccessibleRole() const override;
+
+protected:
+    int m_iIndex = -1;
+    bool m_bSelected = false;
+    UINT m_uButtonState = 0;
+    IListOwnerUI* m_pOwner = nullptr;
+};
+
+class CListLabelElementUI : public CListElementUI {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void DoEvent(TEventUI& event) override;
+    SIZE EstimateSize(SIZE szAvailable) override;
+    void DoPaint(HDC hDC, const RECT& rcPaint) override;
+    void DrawItemText(HDC hDC, const RECT& rcItem);
+};
+
+class CListContainerElementUI : public CHorizontalLayoutUI, public IListItemUI {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    UINT GetControlFlags() const override;
+
+    int GetIndex() const override { return m_iIndex; }
+    void SetIndex(int iIndex) override { m_iIndex = iIndex; }
+    IListOwnerUI* GetOwner() override { return m_pOwner; }
+    void SetOwner(CControlUI* pOwner) override;
+    bool IsSelected() const override { return m_bSelected; }
+    bool Select(bool bSelect = true) override;
+    bool Activate() override;
+    void SetVisible(bool bVisible = true) override;
+
+    void DoEvent(TEventUI& event) override;
+    void DoPaint(HDC hDC, const RECT& rcPaint) override;
+    long GetAccessibleRole() const override;
+
+protected:
+    int m_iIndex = -1;
+    bool m_bSelected = false;
+    UINT m_uButtonState = 0;
+    IListOwnerUI* m_pOwner = nullptr;
+};
+
+class CListBodyUI : public CVerticalLayoutUI {
+public:
+    CListBodyUI();
+    LPCTSTR GetClass() const override;
+};
+
+class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
+public:
+    CListUI();
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    UINT GetControlFlags() const override;
+
+    CListHeaderUI* GetHeader() const { return m_pHeader; }
+    CContainerUI* GetList() const { return m_pList; }
+    TListInfoUI* GetListInfo() override { return &m_ListInfo; }
+
+    // Rows (the header is not counted).
+    CControlUI* GetItemAt(int iIndex) const override;
+    int GetItemIndex(CControlUI* pControl) const override;
+    bool SetItemIndex(CControlUI* pControl, int iIndex) override;
+    int GetCount() const override;
+    bool Add(CControlUI* pControl) override;
+    bool AddAt(CControlUI* pControl, int iIndex) override;
+    bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
+    bool RemoveAt(int iIndex, bool bDoNotDestroy = false) override;
+    void RemoveAll() override;
+
+    int GetCurSel() const override { return m_iCurSel; }
+    bool SelectItem(int iIndex, bool bTakeFocus = false) override;
+    void EnsureVisible(int iIndex);
+
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    void DoEvent(TEventUI& event) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    long GetAccessibleRole() const override;
+
+protected:
+    void Reindex();
+    int m_iCurSel = -1;
+    CListHeaderUI* m_pHeader = nullptr;
+    CListBodyUI* m_pList = nullptr;
+    TListInfoUI m_ListInfo;
+};
+
+class CComboWnd;
+
+class CComboUI : public CContainerUI, public IListOwnerUI {
+    friend class CComboWnd;
+
+public:
+    CComboUI();
+    ~CComboUI() override;
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    UINT GetControlFlags() const override;
+
+    CDuiString GetText() const override;  // the selected row's text
+    void SetEnabled(bool bEnable = true) override;
+
+    TListInfoUI* GetListInfo() override { return &m_ListInfo; }
+    int GetCurSel() const override { return m_iCurSel; }
+    bool SelectItem(int iIndex, bool bTakeFocus = false) override;
+    bool SetItemIndex(CControlUI* pControl, int iIndex) override;
+    bool Add(CControlUI* pControl) override;
+    bool AddAt(CControlUI* pControl, int iIndex) override;
+    bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
+    bool RemoveAt(int iIndex, bool bDoNotDestroy = false) override;
+    void RemoveAll() override;
+    bool Activate() override;  // opens the drop-down
+
+    SIZE GetDropBoxSize() const { return m_szDropBox; }
+    void SetDropBoxSize(SIZE szDropBox) { m_szDropBox = szDropBox; }
+    RECT GetTextPadding() const { return m_rcTextPadding; }
+    void SetTextPadding(RECT rc);
+    bool IsDropDownOpen() const { return m_pWindow != nullptr; }
+    void CloseDropDownForTesting();
+
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    void DoEvent(TEventUI& event) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    void DoPaint(HDC hDC, const RECT& rcPaint) override;
+    void PaintText(HDC hDC) override;
+    void PaintStatusImage(HDC hDC) override;
+    long GetAccessibleRole() const override;
+
+protected:
+    void Reindex();
+    CComboWnd* m_pWindow = nullptr;
+    int m_iCurSel = -1;
+    RECT m_rcTextPadding = {2, 0, 2, 0};
+    SIZE m_szDropBox = {0, 150};
+    UINT m_uButtonState = 0;
+    int m_iFont = -1;
+    DWORD m_dwTextColor = 0;
+    CDuiString m_sNormalImage;
+    CDuiString m_sHotImage;
+    CDuiString m_sPushedImage;
+    CDuiString m_sFocusedImage;
+    CDuiString m_sDisabledImage;
+    TListInfoUI m_ListInfo;
+};
