@@ -1,4 +1,4 @@
-// Directory operations of the tools library (see the module header).
+// Chief header: the module lives in the folder named below.
 #pragma once
 
 #include "tools/disk/DiskObject.h"

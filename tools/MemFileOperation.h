@@ -1,4 +1,4 @@
-// The in-memory byte stream of the tools library (see the module header).
+// Chief header: the module lives in the folder named below.
 #pragma once
 
 #include "tools/stream/MemFileOperation.h"

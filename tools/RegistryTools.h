@@ -1,4 +1,4 @@
-// Registry values of the tools library (see the module header).
+// Chief header: the module lives in the folder named below.
 #pragma once
 
 #include "tools/system/RegistryTools.h"

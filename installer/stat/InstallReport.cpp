@@ -57,12 +57,12 @@ void PrintHttpTrace(const std::string& total, const std::string& received) {
 
 void SendReport(const std::string& path, const std::string& fieldName, const std::string& encodedParam) {
     auto request = std::make_unique<HttpRequestVel::CHttpTransByPost>();
-    auto sink = std::make_unique<MemFileOperation::CMemOperation>();
+    auto sink = std::make_unique<MemFileOperation::CNurvMemOperation>();
     request->m_pSink = sink.get();
     request->m_pfnProgress = &PrintHttpTrace;
     request->SetUrl(ServiceUrlOf(path));
 
-    MemFileOperation::CMemOperation data(encodedParam.data(), static_cast<std::uint32_t>(encodedParam.size()));
+    MemFileOperation::CNurvMemOperation data(encodedParam.data(), static_cast<std::uint32_t>(encodedParam.size()));
     HttpRequestVel::TPostFieldInfo field;
     field.name = fieldName;
     field.data = &data;

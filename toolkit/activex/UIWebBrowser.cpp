@@ -31,7 +31,9 @@ CWebBrowserUI::CWebBrowserUI() { CActiveXUI::CreateControl(CLSID_WebBrowser); }
 
 CWebBrowserUI::~CWebBrowserUI() {
     // The browser must be gone before this object's interfaces are: it may call them while it
-    // shuts down.
+    // shuts down. Those late calls reach no handler: the usual handler is the window object,
+    // whose handler part is already destroyed when its control tree goes.
+    m_pWebBrowserEventHandler = nullptr;
     ReleaseControl();
     UnregisterAccelerator();
 }

@@ -2,7 +2,8 @@
 // and to answer the browser's questions to its host. Every operation has a default that does
 // nothing and keeps the browser's own behaviour, so a window overrides only what it serves.
 // The browser control calls these on its own (UI) thread; the pointers it passes are valid only
-// during the call, and the handler must outlive every control it is set on.
+// during the call. A handler must stay valid while it is set on a control; a control that is
+// being destroyed no longer calls it.
 #pragma once
 
 #include <windows.h>

@@ -370,6 +370,12 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!m_pList->AddAt(pControl, iIndex)) return false;
     Reindex();
     if (m_iCurSel >= iIndex && m_iCurSel >= 0 && m_iCurSel + 1 < GetCount()) ++m_iCurSel;
+    // A row marked selected in the skin becomes the selection, quietly (the window is being built).
+    if (item && item->IsSelected()) {
+        IListItemUI* prev = AsListItem(GetItemAt(m_iCurSel));
+        if (prev && prev != item) prev->Select(false);
+        m_iCurSel = iIndex;
+    }
     return true;
 }
 
@@ -668,6 +674,11 @@ bool CComboUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!CContainerUI::AddAt(pControl, iIndex)) return false;
     Reindex();
     if (m_iCurSel >= iIndex && m_iCurSel >= 0 && m_iCurSel + 1 < GetCount()) ++m_iCurSel;
+    if (item && item->IsSelected()) {
+        IListItemUI* prev = AsListItem(GetItemAt(m_iCurSel));
+        if (prev && prev != item) prev->Select(false);
+        m_iCurSel = iIndex;
+    }
     return true;
 }
 

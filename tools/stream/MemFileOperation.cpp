@@ -6,6 +6,17 @@
 
 namespace MemFileOperation {
 
+CMemOperation::CMemOperation(const void* bytes, std::uint32_t length, Growth growth) : m_growth(growth) {
+    if (!bytes || length == 0)
+        return;
+    m_pData = static_cast<unsigned char*>(std::calloc(length, 1));
+    if (!m_pData)
+        return;
+    std::memcpy(m_pData, bytes, length);
+    m_size = length;
+    m_capacity = length;
+}
+
 CMemOperation::~CMemOperation() { std::free(m_pData); }
 
 int CMemOperation::Eof() { return m_position == m_size ? -1 : 0; }
@@ -149,6 +160,14 @@ bool CMemOperation::Grow(std::uint32_t neededSize) {
     std::uint64_t capacity;
     if (m_growStep != 0) {
         capacity = static_cast<std::uint64_t>(m_capacity) + m_growStep;
+    } else if (m_growth == Growth::SmallSteps) {
+        // An eighth of the data held, between 4 and 1024 bytes.
+        std::uint32_t step = m_size / 8;
+        if (step < 4)
+            step = 4;
+        if (step > 1024)
+            step = 1024;
+        capacity = static_cast<std::uint64_t>(m_capacity) + step;
     } else {
         const std::uint32_t half = m_capacity / 2;
         const std::uint32_t shortfall = neededSize - m_capacity;

@@ -2,6 +2,8 @@
 // mirrors the buffered file functions closely, including their odd corners (PutChar writes all
 // four bytes of its int; GetString leaves an ending newline unread and adds no NUL). It is not
 // thread-safe and never reports an error state; a failed growth makes Write return 0.
+// Two growth rules exist: the proportional one suits response bodies of any size; small steps
+// suit streams that only ever hold a short report or reply (the installer plug-in's).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,11 @@ namespace MemFileOperation {
 
 class CMemOperation : public ToolsInterface::IMemFileOperation {
 public:
-    CMemOperation() = default;
+    enum class Growth { Proportional, SmallSteps };
+
+    explicit CMemOperation(Growth growth = Growth::Proportional) : m_growth(growth) {}
+    // A stream holding a copy of the bytes (allocated at exactly that size), positioned at 0.
+    CMemOperation(const void* bytes, std::uint32_t length, Growth growth = Growth::Proportional);
     ~CMemOperation() override;
     CMemOperation(const CMemOperation&) = delete;
     CMemOperation& operator=(const CMemOperation&) = delete;
@@ -47,6 +53,7 @@ private:
     std::uint32_t m_capacity = 0;
     std::uint32_t m_growStep = 0;
     std::uint32_t m_position = 0;
+    Growth m_growth = Growth::Proportional;
 };
 
 }  // namespace MemFileOperation

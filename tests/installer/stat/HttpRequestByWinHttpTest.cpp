@@ -17,7 +17,7 @@ namespace {
 
 using HttpRequestVel::CHttpTransByPost;
 using HttpRequestVel::TPostFieldInfo;
-using MemFileOperation::CMemOperation;
+using MemFileOperation::CNurvMemOperation;
 
 std::vector<std::pair<std::string, std::string>> g_progress;
 
@@ -35,7 +35,7 @@ protected:
 
     void AddField(const std::string& name, const std::string& data, bool isFile = false,
                   const char* fileName = "") {
-        m_streams.push_back(std::make_unique<CMemOperation>(data.data(), static_cast<std::uint32_t>(data.size())));
+        m_streams.push_back(std::make_unique<CNurvMemOperation>(data.data(), static_cast<std::uint32_t>(data.size())));
         TPostFieldInfo field;
         field.name = name;
         field.data = m_streams.back().get();
@@ -58,8 +58,8 @@ protected:
     }
 
     CHttpTransByPost m_request;
-    CMemOperation m_sink;
-    std::vector<std::unique_ptr<CMemOperation>> m_streams;
+    CNurvMemOperation m_sink;
+    std::vector<std::unique_ptr<CNurvMemOperation>> m_streams;
 };
 
 TEST_F(PostRequest, UrlEncodedField_IsSentAsAmpersandNameEqualsData) {

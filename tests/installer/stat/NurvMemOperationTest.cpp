@@ -7,11 +7,11 @@
 
 namespace {
 
-using MemFileOperation::CMemOperation;
+using MemFileOperation::CNurvMemOperation;
 
 TEST(NurvMemOperation, Constructor_CopiesTheBytesAtExactlyTheirSize) {
     const char bytes[] = "installparam";
-    CMemOperation stream(bytes, 12);
+    CNurvMemOperation stream(bytes, 12);
     EXPECT_EQ(12u, stream.Size());
     EXPECT_EQ(12u, stream.CapacityForTesting());
     EXPECT_EQ(0, stream.Tell());
@@ -23,7 +23,7 @@ TEST(NurvMemOperation, Constructor_CopiesTheBytesAtExactlyTheirSize) {
 }
 
 TEST(NurvMemOperation, Constructor_WithNoBytesGivesAnEmptyStream) {
-    CMemOperation stream(nullptr, 0);
+    CNurvMemOperation stream(nullptr, 0);
     EXPECT_EQ(0u, stream.Size());
     EXPECT_EQ(-1, stream.Eof());
 }
@@ -43,7 +43,7 @@ TEST(NurvMemOperation, Write_GrowsByAnEighthOfTheDataWithinFourAnd1024Bytes) {
         {8000, 8106},  // needed size
         {1, 9119},     // 8106 / 8 = 1013
     };
-    CMemOperation stream;
+    CNurvMemOperation stream;
     std::string data(9000, 'x');
     for (const Step& step : steps) {
         ASSERT_EQ(step.write, stream.Write(data.data(), 1, step.write));
@@ -52,7 +52,7 @@ TEST(NurvMemOperation, Write_GrowsByAnEighthOfTheDataWithinFourAnd1024Bytes) {
 }
 
 TEST(NurvMemOperation, Write_StepIsCappedAt1024Bytes) {
-    CMemOperation stream;
+    CNurvMemOperation stream;
     std::string data(16000, 'y');
     ASSERT_EQ(16000u, stream.Write(data.data(), 1, 16000));
     ASSERT_EQ(1u, stream.Write("z", 1, 1));
@@ -60,7 +60,7 @@ TEST(NurvMemOperation, Write_StepIsCappedAt1024Bytes) {
 }
 
 TEST(NurvMemOperation, Write_AfterSeekBeyondTheEndAppendsWithoutAGap) {
-    CMemOperation stream;
+    CNurvMemOperation stream;
     stream.Write("0123456789", 1, 10);
     EXPECT_EQ(0, stream.Seek(20, 0));
     EXPECT_EQ(2u, stream.Write("ab", 1, 2));
@@ -69,7 +69,7 @@ TEST(NurvMemOperation, Write_AfterSeekBeyondTheEndAppendsWithoutAGap) {
 }
 
 TEST(NurvMemOperation, Seek_RefusesToLandOnTheStartWithANegativeOffset) {
-    CMemOperation stream("abc", 3);
+    CNurvMemOperation stream("abc", 3);
     EXPECT_EQ(-1, stream.Seek(-3, 2));
     EXPECT_EQ(0, stream.Tell());
     EXPECT_EQ(0, stream.Seek(-2, 2));
@@ -80,7 +80,7 @@ TEST(NurvMemOperation, Seek_RefusesToLandOnTheStartWithANegativeOffset) {
 }
 
 TEST(NurvMemOperation, GetString_StopsAtANewlineAndLeavesItUnread) {
-    CMemOperation stream("ab\ncd", 5);
+    CNurvMemOperation stream("ab\ncd", 5);
     char buffer[10];
     std::memset(buffer, '#', sizeof(buffer));
     EXPECT_EQ(buffer, stream.GetString(buffer, 10));
@@ -89,7 +89,7 @@ TEST(NurvMemOperation, GetString_StopsAtANewlineAndLeavesItUnread) {
 }
 
 TEST(NurvMemOperation, PutChar_WritesAllFourBytesOfTheInt) {
-    CMemOperation stream;
+    CNurvMemOperation stream;
     stream.PutChar(65);
     ASSERT_EQ(4u, stream.Size());
     EXPECT_EQ(0, std::memcmp(stream.Data(), "A\0\0\0", 4));

@@ -326,11 +326,17 @@ BrowserTestHost::~BrowserTestHost() {
         m_object->SetClientSite(nullptr);
     }
     m_browser.Reset();
+    printf("T13 %lu\n", GetTickCount());
     m_object.Reset();
+    printf("T14 %lu\n", GetTickCount());
     m_site->Detach();
+    printf("T15 %lu\n", GetTickCount());
     m_site.Reset();
+    printf("T16 %lu\n", GetTickCount());
     if (m_window) DestroyWindow(m_window);
+    printf("T17 %lu\n", GetTickCount());
     Pump(50);
+    printf("T18 %lu\n", GetTickCount());
 }
 
 LRESULT CALLBACK BrowserTestHost::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

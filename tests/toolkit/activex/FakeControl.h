@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <ocidl.h>
 #include <ole2.h>
+#include <mshtmhst.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct FakeControlLog {
     bool windowless = false;        // asks to be activated without a window
     bool setClientSiteFirst = false;
     bool askForOtherRect = false;   // asks its site for another rectangle once active
+    bool askHostOnClose = false;    // asks its document host for window.external while closing
+    int hostAnswersOnClose = 0;     // how many of those questions were answered
     UINT keyTaken = VK_F5;          // the key its active object translates
     HWND window = nullptr;
 };
@@ -68,6 +71,15 @@ public:
     STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
     STDMETHODIMP Close(DWORD) override {
         g_fake.calls.push_back("Close");
+        if (g_fake.askHostOnClose && m_site) {
+            IDocHostUIHandler* host = nullptr;
+            if (SUCCEEDED(m_site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&host)))) {
+                IDispatch* external = nullptr;
+                if (host->GetExternal(&external) == S_OK) ++g_fake.hostAnswersOnClose;
+                if (external) external->Release();
+                host->Release();
+            }
+        }
         if (m_window) InPlaceDeactivate();
         return S_OK;
     }

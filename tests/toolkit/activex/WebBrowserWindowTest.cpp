@@ -3,7 +3,9 @@
 // child window over the control's rectangle, following position and visibility, sending its
 // navigations to the window's handler, whose Cancel keeps the page from being fetched (checked in
 // the service stand-in's request log), answering the browser's host questions through the
-// handler, and letting go of the browser completely when it goes.
+// handler, and letting go of the browser completely when it goes. Where the browser registered
+// in the prefix is the project's stand-in (which loads and runs pages, unlike Wine's own control
+// here) a few more tests follow pages end to end: window.external, window.open, Refresh.
 #include <windows.h>
 #include <wininet.h>
 
@@ -554,6 +556,26 @@ TEST_F(WebBrowserWindowTest, ActiveXElementHostsAnyWindowedControlByClassId) {
         DestroyWindow(window.GetHWND());
     }
     EXPECT_EQ(g_fake.liveControls, 0);
+}
+
+TEST_F(WebBrowserWindowTest, BrowserShuttingDownWithItsWindowNoLongerCallsTheHandler) {
+    FakeControlRegistration registration;
+    ASSERT_TRUE(registration.ok());
+    g_fake.askHostOnClose = true;
+    RecordingHandler handler;
+    ExternalObject external;
+    handler.external = &external;
+    {
+        BrowserWindow window(
+            Skin(L"WebBrowser", L"delaycreate=\"false\"", L"{5E1C7A93-2B4D-4C6E-8F01-3A9B7C5D1E24}"));
+        Open(window);
+        ASSERT_NE(window.browser, nullptr);
+        window.browser->SetWebBrowserEventHandler(&handler);
+        DestroyWindow(window.GetHWND());
+    }
+    EXPECT_EQ(g_fake.liveControls, 0);
+    EXPECT_EQ(handler.externalCalls, 0);
+    EXPECT_EQ(g_fake.hostAnswersOnClose, 0);
 }
 
 TEST_F(WebBrowserWindowTest, KeysForTheBrowsersWindowsGoToItsActiveObjectFromTheMessageLoop) {

@@ -35,7 +35,7 @@ TEST(UrlText, UrlDecodeReadsHexInEitherCaseAndPlusAsSpace) {
     EXPECT_EQ(UrlDecode("%2f%2F"), "//");
 }
 
-TEST(UrlDecode_KeepsPercentWithoutTwoHexDigits, Table) {
+TEST(UrlText, UrlDecode_KeepsPercentWithoutTwoHexDigits) {
     struct Case {
         const char* text;
         const char* expected;

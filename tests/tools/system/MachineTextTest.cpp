@@ -17,7 +17,7 @@ TEST(MachineText, GetExeDirectoryIsProgramFolderWithTrailingBackslash) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), L'\\');
     EXPECT_EQ(folder, TestEnv::ProgramFolder());
-    EXPECT_NE(GetFileAttributesW((folder + L"tools_text_tests.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW((folder + L"tools_system_tests.exe").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(MachineText, GetFileProductVersionReadsFirstTranslationAndJoinsWithDots) {
@@ -37,7 +37,7 @@ TEST(MachineText, GetFileProductVersionIsEmptyWithoutVersionResource) {
     EXPECT_EQ(GetFileProductVersion(WideToAnsi(folder + L"missing.dll")), "");
     EXPECT_EQ(GetFileProductVersion(""), "");
     // The test program itself is built without a version resource.
-    EXPECT_EQ(GetFileProductVersion(WideToAnsi(TestEnv::ProgramFolder() + L"tools_text_tests.exe")), "");
+    EXPECT_EQ(GetFileProductVersion(WideToAnsi(TestEnv::ProgramFolder() + L"tools_system_tests.exe")), "");
     DeleteFileW(plain.c_str());
     RemoveDirectoryW(folder.c_str());
 }
