@@ -16,10 +16,13 @@ kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
 kelvo_wine_env "$BUILD"
 kelvo_start_xvfb || exit 1
 kelvo_start_wineserver
-if ! wine "$BUILD/tests/support/acp_check.exe"; then
+# Its output goes to a file: Wine services it wakes would otherwise hold our output pipe open.
+if ! wine "$BUILD/tests/support/acp_check.exe" >"$BUILD/acp-check.log" 2>&1; then
+  cat "$BUILD/acp-check.log"
   kelvo_log "the Wine system code page is not 936: the zh_CN.UTF-8 locale is missing"
   exit 1
 fi
+cat "$BUILD/acp-check.log"
 kelvo_start_service "$BUILD" || exit 1
 
 ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --no-tests=error "$@" | tee "$BUILD/ctest.log"

@@ -503,6 +503,12 @@ bool CTabLayoutUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()
 
 bool CTabLayoutUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!CContainerUI::AddAt(pControl, iIndex)) return false;
+    if (m_iPendingSel >= 0 && iIndex == m_iPendingSel) {
+        m_iPendingSel = -1;
+        for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetVisible(GetItemAt(i) == pControl);
+        m_iCurSel = iIndex;
+        return true;
+    }
     if (m_iCurSel == -1 && pControl->IsVisible()) {
         m_iCurSel = GetItemIndex(pControl);
     } else {
@@ -550,7 +556,11 @@ bool CTabLayoutUI::SelectItem(int iIndex) {
 bool CTabLayoutUI::SelectItem(CControlUI* pControl) { return SelectItem(GetItemIndex(pControl)); }
 
 void CTabLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-    if (std::wcscmp(pstrName, L"selectedid") == 0) SelectItem(UIAttr::ParseInt(pstrValue));
+    if (std::wcscmp(pstrName, L"selectedid") == 0) {
+        int sel = UIAttr::ParseInt(pstrValue);
+        if (sel < GetCount()) SelectItem(sel);
+        else m_iPendingSel = sel;
+    }
     else CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 

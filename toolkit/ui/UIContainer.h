@@ -137,6 +137,7 @@ public:
 
 protected:
     int m_iCurSel = -1;
+    int m_iPendingSel = -1;  // selectedid given before its page was added
 };
 
 // Layouts for child dialogs: a container whose content is built from another skin file.

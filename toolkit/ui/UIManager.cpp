@@ -85,6 +85,7 @@ CPaintManagerUI::CPaintManagerUI() {
     m_DefaultFontInfo.sFontName = g_defaultFontName;
     m_DefaultFontInfo.iSize = g_defaultFontSize;
     m_DefaultFontInfo.hFont = MakeFont(g_defaultFontName, g_defaultFontSize, false, false, false);
+    FillFontInfo(nullptr, m_DefaultFontInfo);
 }
 
 void AccessibleDisconnect(void* holder);
@@ -1026,8 +1027,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         m_ptLastMousePos = pt;
         if (!m_pEventClick) break;
-        ReleaseCapture();
         CControlUI* pControl = m_pEventClick;
+        ReleaseCapture();
         event.Type = UIEVENT_BUTTONUP;
         event.pSender = pControl;
         event.ptMouse = pt;
@@ -1048,7 +1049,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return false;
     }
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != m_hWndPaint && m_pEventClick) {
+        if (m_bMouseCapture && reinterpret_cast<HWND>(lParam) != m_hWndPaint && m_pEventClick) {
             // Capture taken away (a menu, a modal window): the press is abandoned without a click.
             event.Type = UIEVENT_MOUSELEAVE;
             event.pSender = m_pEventClick;

@@ -25,19 +25,16 @@ bool HasUidAndToken(const std::wstring& url) {
 
 class BrowserStandin : public ::testing::Test {
 protected:
+    static void TearDownTestSuite() { BrowserTestHost::DestroySharedWindow(); }
+
     void SetUp() override {
-        DWORD t0 = GetTickCount();
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         host = std::make_unique<BrowserTestHost>();
         ASSERT_TRUE(host->Create()) << "no control registered for the WebBrowser class id";
-        printf("TIMING setup %lu\n", GetTickCount() - t0);
     }
     void TearDown() override {
-        DWORD t0 = GetTickCount();
         host.reset();
-        printf("TIMING reset %lu\n", GetTickCount() - t0);
         OleUninitialize();
-        printf("TIMING teardown %lu\n", GetTickCount() - t0);
     }
 
     void Load(const std::wstring& url) {

@@ -326,17 +326,19 @@ BrowserTestHost::~BrowserTestHost() {
         m_object->SetClientSite(nullptr);
     }
     m_browser.Reset();
-    printf("T13 %lu\n", GetTickCount());
     m_object.Reset();
-    printf("T14 %lu\n", GetTickCount());
     m_site->Detach();
-    printf("T15 %lu\n", GetTickCount());
     m_site.Reset();
-    printf("T16 %lu\n", GetTickCount());
-    if (m_window) DestroyWindow(m_window);
-    printf("T17 %lu\n", GetTickCount());
     Pump(50);
-    printf("T18 %lu\n", GetTickCount());
+}
+
+namespace {
+HWND g_sharedWindow = nullptr;
+}
+
+void BrowserTestHost::DestroySharedWindow() {
+    if (g_sharedWindow) DestroyWindow(g_sharedWindow);
+    g_sharedWindow = nullptr;
 }
 
 LRESULT CALLBACK BrowserTestHost::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -354,9 +356,13 @@ bool BrowserTestHost::Create(int width, int height) {
         RegisterClassW(&wc);
         registered = true;
     }
-    m_window = CreateWindowExW(0, L"BrowserTestHostWnd", L"浏览器测试", WS_OVERLAPPEDWINDOW | WS_VISIBLE |
-                               WS_CLIPCHILDREN, 20, 20, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!g_sharedWindow)
+        g_sharedWindow = CreateWindowExW(0, L"BrowserTestHostWnd", L"浏览器测试",
+                                         WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, width, height,
+                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    m_window = g_sharedWindow;
     if (!m_window) return false;
+    SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     const CLSID clsid = CLSID_WebBrowser;
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void**>(m_object.GetAddressOf()))))

@@ -1,0 +1,32 @@
+// CWebBrowserExUI: the client's browser control, the toolkit's CWebBrowserUI with the page's
+// window.external object: the control's own IDispatch, which serves the ten page functions
+// (ids 500..509, ExternalFunctions.h) and passes every other id, the browser's events, on to
+// CWebBrowserUI. The functions act on fixed targets (the latest login window, the main window,
+// the registration window, global records), whichever window the page runs in. The external
+// object lives as long as the control, not as long as the page's references.
+#pragma once
+
+#include "UIlib.h"
+#include "client/core/ExternalFunctions.h"
+
+class CWebBrowserExUI : public CWebBrowserUI {
+public:
+    CWebBrowserExUI() = default;
+    ~CWebBrowserExUI() override;
+
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+
+    STDMETHODIMP GetExternal(IDispatch** ppDispatch) override;
+    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                               DISPID* rgDispId) override;
+    STDMETHODIMP Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                        VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+    // Makes every control's page functions act on targets instead of the product's (null
+    // restores them); returns the previous override.
+    static IExternalTargets* SetExternalTargetsForTesting(IExternalTargets* targets);
+};
+
+// The product's targets of the page functions.
+IExternalTargets& ProductExternalTargets();

@@ -1,0 +1,18 @@
+#include "tabhost/TabRename.h"
+
+#include "client/core/CopyDataReports.h"
+#include "client/core/GameTabKey.h"
+#include "tools/TextTools.h"
+
+bool MakeTabRenameReport(const CDuiString& startKey, const CDuiString& newUrl, std::wstring& reportText) {
+    const CDuiString newKey = GameTabKeyFromUrl(newUrl);
+    if (newKey.Find(L'-') < 0) return false;
+    if (newKey == startKey) return false;
+    TTabRenamedReport report;
+    report.oldText = startKey.Str();
+    report.newText = newKey.Str();
+    report.gameId = GetUrlQueryValue(newUrl, L"gid").Str();
+    report.serverId = GetUrlQueryValue(newUrl, L"sid").Str();
+    reportText = MakeTabRenamedReport(report);
+    return true;
+}
