@@ -47,6 +47,28 @@ kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
   fi
 }
 
+# How Wine puts top-level windows on the X display:
+#   tests    - each an X window of its own that no window manager manages: with no window manager
+#              running, Wine would otherwise wait about two seconds on every hide or destroy;
+#   desktop  - all inside one 1600x1000 Wine desktop window (frames and title bars drawn by Wine,
+#              which makes screenshots of an Xvfb display readable);
+#   display  - Wine's defaults, for a person's display with its window manager.
+kelvo_wine_window_mode() {  # kelvo_wine_window_mode tests|desktop|display
+  local x11='HKCU\Software\Wine\X11 Driver' explorer='HKCU\Software\Wine\Explorer'
+  case "$1" in
+    tests)
+      wine reg delete "$explorer" /v Desktop /f >/dev/null 2>&1
+      wine reg add "$x11" /v Managed /d N /f >/dev/null 2>&1 ;;
+    desktop)
+      wine reg delete "$x11" /v Managed /f >/dev/null 2>&1
+      wine reg add "$explorer\\Desktops" /v Default /d 1600x1000 /f >/dev/null 2>&1
+      wine reg add "$explorer" /v Desktop /d Default /f >/dev/null 2>&1 ;;
+    *)
+      wine reg delete "$explorer" /v Desktop /f >/dev/null 2>&1
+      wine reg delete "$x11" /v Managed /f >/dev/null 2>&1 ;;
+  esac
+}
+
 KELVO_PIDS=()
 
 kelvo_start_xvfb() {  # sets DISPLAY to a fresh Xvfb display

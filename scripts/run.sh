@@ -39,10 +39,13 @@ screenshots() {  # screenshots DISPLAY FILE SECONDS: one picture of the whole di
 start_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
     kelvo_log "showing on the display $DISPLAY"
+    kelvo_wine_window_mode display
     return 0
   fi
   [ -n "${DISPLAY:-}" ] && kelvo_log "the display $DISPLAY does not answer: using a display of our own"
   kelvo_start_xvfb || return 1
+  # Inside Wine's desktop the windows get frames and title bars, which makes screenshots readable.
+  kelvo_wine_window_mode desktop
   rm -f "$SHOT"
   screenshots "$DISPLAY" "$SHOT" "$SHOT_EVERY" &
   KELVO_PIDS+=($!)

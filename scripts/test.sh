@@ -14,6 +14,7 @@ trap 'exit 130' INT TERM
 
 kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
 kelvo_wine_env "$BUILD"
+kelvo_wine_window_mode tests
 kelvo_start_xvfb || exit 1
 kelvo_start_wineserver
 # Its output goes to a file: Wine services it wakes would otherwise hold our output pipe open.

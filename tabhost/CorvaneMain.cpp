@@ -18,7 +18,7 @@
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
     const std::vector<std::string> args = HostCommandLineArguments(::GetCommandLineW());
-    DebugTrace("%s\r\n", ::GetCommandLineW());
+    DebugTrace(L"%s\r\n", ::GetCommandLineW());
 
     const THostOptionsResult options = ReadHostOptions(args);
     if (!options.run) {

@@ -95,9 +95,11 @@ void CCorvaneWnd::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, 
     if (g_renameSent) return;
     std::wstring report;
     if (!MakeTabRenameReport(g_startKey, newUrl, report)) return;
-    SendCopyDataText(COPYDATA_TAB_RENAMED, 0, report);
+    // Marked before the send: while it waits for the client this thread handles sent messages,
+    // and a navigation reported in between must not make a second report.
     g_renameSent = true;
     g_currentUrl = newUrl;
+    SendCopyDataText(COPYDATA_TAB_RENAMED, 0, report);
 }
 
 void CCorvaneWnd::NavigateComplete2(IDispatch*, VARIANT*) {}

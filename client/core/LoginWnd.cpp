@@ -11,6 +11,8 @@
 #include "client/core/WindowMessages.h"
 #include "tools/TextTools.h"
 
+bool g_loginOk = false;
+
 CLoginWnd* g_loginWnd = nullptr;
 
 namespace {
@@ -42,7 +44,12 @@ void CLoginWnd::OnFinalMessage(HWND hWnd) {
     m_pWebPage = nullptr;
     if (m_bChangeUser) {
         if (g_loginWnd == this) g_loginWnd = nullptr;
-        delete this;  // the change-user window lives on the heap and frees itself
+        // The change-user window lives on the heap and frees itself; while a pop-up runs inside
+        // NewWindow3 the object is still on the stack below, so NewWindow3 frees it afterwards.
+        if (m_pPopup)
+            m_bDeleteAfterPopup = true;
+        else
+            delete this;
     }
 }
 
@@ -109,13 +116,20 @@ void CLoginWnd::NavigateComplete2(IDispatch*, VARIANT* url) {
 
 void CLoginWnd::NewWindow3(IDispatch**, VARIANT_BOOL* Cancel, DWORD, BSTR, BSTR bstrUrl) {
     const std::wstring url = bstrUrl ? std::wstring(bstrUrl, SysStringLen(bstrUrl)) : std::wstring();
-    if (!IsPartnerLoginRequest(url) || m_pPopup) return;
+    if (!IsPartnerLoginRequest(url)) return;
     if (Cancel) *Cancel = VARIANT_TRUE;
+    if (m_pPopup) return;  // one pop-up at a time: its modal run holds m_pPopup
     CLoginOtherWnd popup(url);
     if (!popup.Create(m_hWnd, WindowIds::kLoginOther.title, 0x90000000, 0x88)) return;
     m_pPopup = &popup;
     popup.ShowModal();
     m_pPopup = nullptr;
+    // A WM_QUIT ends the modal run with the pop-up still there; it must not outlive its object.
+    if (::IsWindow(popup.GetHWND())) ::DestroyWindow(popup.GetHWND());
+    if (m_bDeleteAfterPopup) {
+        delete this;  // the window went while the pop-up ran (see OnFinalMessage)
+        return;
+    }
     if (m_bCloseAfterPopup && ::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
     m_bCloseAfterPopup = false;
 }
@@ -132,13 +146,19 @@ void CLoginWnd::CompleteLogin(const std::wstring& url) {
         if (HWND main = GetMainFrameWindow()) ::PostMessageW(main, WM_RELOAD_USER_INFO, 0, 0);
     }
     g_loginOk = true;
-    if (!::IsWindow(m_hWnd)) return;
+    if (::IsWindow(m_hWnd)) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+LRESULT CLoginWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     if (m_pPopup) {
+        // The pop-up's modal run sits inside a browser event of this window's page: end the
+        // pop-up first and close once that event has returned (NewWindow3).
         m_bCloseAfterPopup = true;
         m_pPopup->Close();
-    } else {
-        ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        bHandled = TRUE;
+        return 0;
     }
+    return WindowImplBase::OnClose(uMsg, wParam, lParam, bHandled);
 }
 
 void CLoginWnd::ExternalMouseMove(int x0, int y0, int x1, int y1) {

@@ -11,6 +11,8 @@
 
 #include <string>
 
+// The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
+#include "client/core/WindowMessages.h"
 #include "UIlib.h"
 
 class CLoginOtherWnd;
@@ -27,6 +29,7 @@ public:
     CDuiString GetSkinFileName() override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
+    LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
     void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* Flags, VARIANT* TargetFrameName,
                          VARIANT* PostData, VARIANT* Headers, VARIANT_BOOL* Cancel) override;
@@ -54,11 +57,13 @@ private:
     CWebBrowserExUI* m_pWebPage = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    // The partner pop-up while it runs modally inside NewWindow3. A login completed meanwhile
-    // ends the pop-up first and closes this window once the browser event has returned, so the
-    // browser control is never destroyed under its own event.
+    // The partner pop-up while it runs modally inside NewWindow3. A WM_CLOSE meanwhile (a login
+    // completed in the pop-up, the page's g_FunClose) ends the pop-up first and closes this
+    // window once the browser event has returned, so the browser control is never destroyed
+    // under its own event.
     CLoginOtherWnd* m_pPopup = nullptr;
     bool m_bCloseAfterPopup = false;
+    bool m_bDeleteAfterPopup = false;
 };
 
 // The most recently built login window (cleared when a change-user window frees itself).

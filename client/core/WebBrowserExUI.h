@@ -6,6 +6,8 @@
 // object lives as long as the control, not as long as the page's references.
 #pragma once
 
+// The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
+#include "client/core/WindowMessages.h"
 #include "UIlib.h"
 #include "client/core/ExternalFunctions.h"
 

@@ -36,7 +36,9 @@ constexpr UINT WM_MEMORY_CLEAN_STARTED = WM_USER + 69;
 constexpr UINT WM_ADD_CLOCK_PRESET = WM_USER + 70;      // Send leg: lParam points at the preset
 constexpr UINT WM_PROGRESS = WM_USER + 71;
 constexpr UINT WM_UPDATE_DOWNLOADED = WM_USER + 72;
-constexpr UINT WM_SKINMENU_COMMAND = WM_USER + 121;     // toolkit menu; wParam: heap record
+// The toolkit's menu command (wParam: its heap record), defined by the toolkit as the same macro;
+// an identical definition here keeps this table whole without depending on the toolkit.
+#define WM_SKINMENU_COMMAND (WM_USER + 121)
 
 // dwData of the host's WM_COPYDATA reports to the client main window.
 constexpr ULONG_PTR COPYDATA_HOST_READY = 0;    // wParam: host game window; text: the tab key

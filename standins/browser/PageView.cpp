@@ -196,6 +196,7 @@ void CPageView::Relayout() {
     GetClientRect(m_hwnd, &client);
     LayoutState state;
     state.dc = GetDC(m_hwnd);
+    HGDIOBJ originalFont = GetCurrentObject(state.dc, OBJ_FONT);
     for (int i = 0; i < kFontCount; ++i) {
         HGDIOBJ old = SelectObject(state.dc, m_fonts[i]);
         TEXTMETRICW tm = {};
@@ -224,6 +225,7 @@ void CPageView::Relayout() {
         state.line.clear();
     };
     flush();
+    SelectObject(state.dc, originalFont);  // our fonts must not stay selected in a shared DC
     ReleaseDC(m_hwnd, state.dc);
     m_contentHeight = state.y + kMargin;
 

@@ -72,8 +72,9 @@ bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
 }
 
 bool CContainerUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
-    CControlUI* pControl = GetItemAt(iIndex);
-    if (!pControl) return false;
+    // Own items only (derived lists keep their rows elsewhere and override the virtual lookups).
+    if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return false;
+    CControlUI* pControl = m_items[static_cast<size_t>(iIndex)];
     m_items.erase(m_items.begin() + iIndex);
     NeedUpdate();
     if (!bDoNotDestroy && m_bAutoDestroy) {
@@ -174,8 +175,9 @@ RECT CContainerUI::ContentRect() const {
 }
 
 void CContainerUI::SetFloatPos(int iIndex) {
-    CControlUI* pControl = GetItemAt(iIndex);
-    if (!pControl || !pControl->IsVisible() || !pControl->IsFloat()) return;
+    if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return;
+    CControlUI* pControl = m_items[static_cast<size_t>(iIndex)];
+    if (!pControl->IsVisible() || !pControl->IsFloat()) return;
     SIZE szXY = pControl->GetFixedXY();
     SIZE sz = {pControl->GetFixedWidth(), pControl->GetFixedHeight()};
     RECT rcCtrl;

@@ -332,10 +332,13 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent) {
                     for (CControlUI* c : members)
                         if (c != this) static_cast<COptionUI*>(c)->Selected(false, bTriggerEvent);
                 }
-                if (bTriggerEvent) m_pManager->SendNotify(this, L"selectchanged");
+                if (bTriggerEvent) m_pManager->SendNotify(this, L"selectchanged", m_bSelected ? 1 : 0);
+            } else if (bTriggerEvent) {
+                // The option losing the selection hears it first, then the one gaining it.
+                m_pManager->SendNotify(this, L"selectchanged", m_bSelected ? 1 : 0);
             }
         } else if (bTriggerEvent) {
-            m_pManager->SendNotify(this, L"selectchanged");
+            m_pManager->SendNotify(this, L"selectchanged", m_bSelected ? 1 : 0);
         }
     }
     Invalidate();

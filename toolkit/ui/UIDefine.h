@@ -122,8 +122,8 @@ public:
     virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) = 0;
 };
 
-// Gets a chance at every message the thread's loop takes for a window of its paint manager (a
-// non-zero result means "translated: do not dispatch").
+// Gets a chance at every message the thread's loop takes for a window of its paint manager (S_OK
+// means "translated: do not dispatch"; any other result lets the message through).
 class ITranslateAccelerator {
 public:
     virtual LRESULT TranslateAccelerator(MSG* pMsg) = 0;

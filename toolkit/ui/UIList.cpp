@@ -354,7 +354,7 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
     if (!pControl) return false;
     if (pControl->GetInterface(L"ListHeader")) {
         if (m_pHeader != pControl && m_pHeader->GetCount() == 0) {
-            CVerticalLayoutUI::Remove(m_pHeader);
+            CVerticalLayoutUI::RemoveAt(CVerticalLayoutUI::GetItemIndex(m_pHeader));
             m_pHeader = static_cast<CListHeaderUI*>(pControl);
             return CVerticalLayoutUI::AddAt(pControl, 0);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <mutex>
 
 using std::max;
 using std::min;
@@ -15,8 +16,10 @@ namespace {
 
 ULONG_PTR g_gdiplusToken = 0;
 bool g_gdiplusStarted = false;
+std::mutex g_gdiplusLock;  // windows of two threads may load their first images at once
 
 void EnsureGdiplus() {
+    std::lock_guard<std::mutex> lock(g_gdiplusLock);
     if (g_gdiplusStarted) return;
     Gdiplus::GdiplusStartupInput input;
     if (Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr) == Gdiplus::Ok) g_gdiplusStarted = true;
@@ -30,6 +33,7 @@ const wchar_t* SkipBlanks(const wchar_t* p) {
 }  // namespace
 
 void UIShutdownGdiplus() {
+    std::lock_guard<std::mutex> lock(g_gdiplusLock);
     if (g_gdiplusStarted) {
         Gdiplus::GdiplusShutdown(g_gdiplusToken);
         g_gdiplusStarted = false;
@@ -179,6 +183,39 @@ TImageInfo* CRenderEngine::LoadImage(LPCTSTR bitmap, LPCTSTR type, DWORD mask) {
 }
 
 void CRenderEngine::FreeImage(TImageInfo* info) { delete info; }
+
+Gdiplus::Image* CRenderEngine::GdiplusLoadImage(LPCTSTR pstrPath) {
+    std::vector<unsigned char> data;
+    if (!pstrPath || !CPaintManagerUI::LoadSkinFile(pstrPath, data) || data.empty()) return nullptr;
+    EnsureGdiplus();
+    if (!g_gdiplusStarted) return nullptr;
+    HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE, data.size());
+    if (!hMem) return nullptr;
+    memcpy(::GlobalLock(hMem), data.data(), data.size());
+    ::GlobalUnlock(hMem);
+    IStream* stream = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(hMem, TRUE, &stream))) {
+        ::GlobalFree(hMem);
+        return nullptr;
+    }
+    Gdiplus::Bitmap* copy = nullptr;
+    {
+        // GDI+ reads a stream-backed image lazily: draw it into a bitmap of its own so the stream can go.
+        Gdiplus::Bitmap source(stream);
+        if (source.GetLastStatus() == Gdiplus::Ok && source.GetWidth() > 0 && source.GetHeight() > 0) {
+            copy = new Gdiplus::Bitmap(static_cast<INT>(source.GetWidth()), static_cast<INT>(source.GetHeight()),
+                                       PixelFormat32bppARGB);
+            Gdiplus::Graphics g(copy);
+            g.DrawImage(&source, 0, 0, static_cast<INT>(source.GetWidth()), static_cast<INT>(source.GetHeight()));
+        }
+    }
+    stream->Release();
+    if (copy && copy->GetLastStatus() != Gdiplus::Ok) {
+        delete copy;
+        copy = nullptr;
+    }
+    return copy;
+}
 
 TDrawInfo CRenderEngine::ParseImageString(LPCTSTR pStrImage) {
     TDrawInfo info;

@@ -7,6 +7,10 @@
 
 #include "ui/UIDefine.h"
 
+namespace Gdiplus {
+class Image;
+}
+
 struct TImageInfo {
     HBITMAP hBitmap = nullptr;
     int nX = 0;
@@ -38,6 +42,9 @@ public:
     static TImageInfo* LoadImage(LPCTSTR bitmap, LPCTSTR type = nullptr, DWORD mask = 0);
     static TImageInfo* LoadImageFromMemory(const unsigned char* data, size_t size, DWORD mask = 0);
     static void FreeImage(TImageInfo* info);
+    // A GDI+ image of a skin file (archive or folder), for controls that draw with GDI+ themselves;
+    // null when missing or undecodable. The caller deletes it. Starts GDI+ when needed.
+    static Gdiplus::Image* GdiplusLoadImage(LPCTSTR pstrPath);
     // Parses an image string; blanks around '=' and between attributes are allowed.
     static TDrawInfo ParseImageString(LPCTSTR pStrImage);
     // Draws the image string with rcItem as the frame of dest; false when the image is missing.

@@ -25,7 +25,6 @@ bool HasUidAndToken(const std::wstring& url) {
 
 class BrowserStandin : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() { BrowserTestHost::DestroySharedWindow(); }
 
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
@@ -166,6 +165,20 @@ TEST_F(BrowserStandin, External_PageCallsReachTheHostsDispatchByName) {
     EXPECT_EQ(host->getExternalCalls, 1);
 }
 
+// Gives a page control the keyboard focus; other test programs' windows on the same display may
+// hold the activation, so the host window is brought forward first.
+bool FocusControl(BrowserTestHost& host, HWND control) {
+    return host.PumpUntil(
+        [&]() {
+            if (GetFocus() == control) return true;
+            SetForegroundWindow(host.Window());
+            SetActiveWindow(host.Window());
+            SetFocus(control);
+            return GetFocus() == control;
+        },
+        3000);
+}
+
 HWND NthEdit(HWND page, int n) {
     HWND edit = nullptr;
     for (int i = 0; i <= n; ++i) edit = FindWindowExW(page, edit, L"Edit", nullptr);
@@ -180,7 +193,6 @@ TEST_F(BrowserStandin, Keys_AKeyInThePageReachesTheHostsTranslateAcceleratorOnce
         Load(PageUrl(hostLoop ? "keys-loop" : "keys-plain", "keys"));
         HWND first = NthEdit(host->PageWindow(), 0);
         ASSERT_NE(first, nullptr);
-        SetFocus(first);
         host->translatedKeys.clear();
         PostMessageW(first, WM_KEYDOWN, 'A', 0x001E0001);
         PostMessageW(first, WM_SYSKEYDOWN, 'X', 0x202D0001);  // Alt+X
@@ -204,11 +216,16 @@ TEST_F(BrowserStandin, Keys_TabMovesFocusAndEnterPressesUnlessTheHostTakesTheKey
         HWND second = NthEdit(host->PageWindow(), 1);
         HWND button = FindWindowExW(host->PageWindow(), nullptr, L"Button", nullptr);
         ASSERT_TRUE(first && second && button);
-        SetFocus(first);
-        PostMessageW(first, WM_KEYDOWN, VK_TAB, 0x000F0001);
-        host->Pump(200);
-        EXPECT_EQ(GetFocus(), pageGetsKeys ? second : first);
-        SetFocus(button);
+        // Another test program's window may take the activation meanwhile (the focus then
+        // leaves the page's fields): such a round tells nothing and is run again.
+        HWND focused = nullptr;
+        for (int round = 0; round < 10 && focused != first && focused != second; ++round) {
+            ASSERT_TRUE(FocusControl(*host, first));
+            PostMessageW(first, WM_KEYDOWN, VK_TAB, 0x000F0001);
+            host->Pump(200);
+            focused = GetForegroundWindow() == host->Window() ? GetFocus() : nullptr;
+        }
+        EXPECT_EQ(focused, pageGetsKeys ? second : first);
         PostMessageW(button, WM_KEYDOWN, VK_RETURN, 0x001C0001);
         host->Pump(200);
         EXPECT_EQ(host->ValueOf(L"first"), pageGetsKeys ? L"pressed" : L"");
@@ -303,6 +320,39 @@ TEST_F(BrowserStandin, ContextMenu_AsksTheHostFirst) {
     SendMessageW(host->PageWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(host->PageWindow()),
                  MAKELPARAM(r.left + 20, r.top + 20));
     EXPECT_EQ(host->contextMenuCalls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs browser_acc_client against the page and pumps this thread's messages meanwhile (the
+// client's calls are served here); its exit code, or -1 when it could not run.
+int RunAccessibleClient(BrowserTestHost& host, const std::wstring& steps) {
+    wchar_t handle[32];
+    swprintf(handle, 32, L"%lld", static_cast<long long>(reinterpret_cast<INT_PTR>(host.PageWindow())));
+    std::wstring exe = TestEnv::ProgramFolder() + L"browser_acc_client.exe";
+    std::wstring command = L"\"" + exe + L"\" " + handle + L" " + steps;
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    CloseHandle(pi.hThread);
+    host.PumpUntil([&]() { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
+TEST_F(BrowserStandin, CrossProcess_AnotherProcessFillsAndClicksElementsById) {
+    host->cancelNavigation = HasUidAndToken;
+    Load(PageUrl("cross", "login"));
+    EXPECT_EQ(RunAccessibleClient(*host, L"fill:user=player7 fill:password=abc expect:user=player7 click:loginbtn"), 0);
+    ASSERT_TRUE(WaitForEvent(DISPID_BEFORENAVIGATE2, PageUrl("cross", "done?uid=player7&token=t3")));
+    EXPECT_NE(RunAccessibleClient(*host, L"click:nosuchelement"), 0);
 }
 
 }  // namespace

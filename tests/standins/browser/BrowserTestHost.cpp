@@ -336,10 +336,6 @@ namespace {
 HWND g_sharedWindow = nullptr;
 }
 
-void BrowserTestHost::DestroySharedWindow() {
-    if (g_sharedWindow) DestroyWindow(g_sharedWindow);
-    g_sharedWindow = nullptr;
-}
 
 LRESULT CALLBACK BrowserTestHost::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);

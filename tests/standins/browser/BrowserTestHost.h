@@ -38,11 +38,10 @@ public:
     BrowserTestHost();
     ~BrowserTestHost();
 
-    // Creates the control and activates it in place in the test program's one host window
-    // (made on first use: destroying a top-level window costs seconds under Wine without a
-    // window manager); false on failure.
+    // Creates the control and activates it in place in the test program's one host window,
+    // made on first use and left to the end of the process (destroying a top-level window
+    // costs seconds under Wine without a window manager); false on failure.
     bool Create(int width = 800, int height = 600);
-    static void DestroySharedWindow();
     IWebBrowser2* Browser() const { return m_browser.Get(); }
     HWND Window() const { return m_window; }
     HWND PageWindow() const;

@@ -3,6 +3,12 @@
 
 #include <vector>
 
+#include <algorithm>
+using std::max;
+using std::min;
+#include <objidl.h>
+#include <gdiplus.h>
+
 #include "UiTestSupport.h"
 #include "ui/UIZip.h"
 
@@ -190,4 +196,10 @@ TEST_F(SkinTest, Images_PngAndJpegDecodeFromArchiveAndMissingOnesAreNull) {
     EXPECT_EQ(jpg->nY, 40);
     EXPECT_EQ(pm.GetImage(L"img/none.png"), nullptr);
     EXPECT_EQ(pm.GetImage(L"img/none.png"), nullptr);
+    // The GDI+ loader for controls that draw with GDI+ themselves.
+    Gdiplus::Image* image = CRenderEngine::GdiplusLoadImage(L"img/dot.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetWidth(), 40u);
+    delete image;
+    EXPECT_EQ(CRenderEngine::GdiplusLoadImage(L"img/none.png"), nullptr);
 }

@@ -149,13 +149,21 @@ TEST_F(WindowTest, Options_GroupKeepsOneSelectedAndNotifiesAlsoFromCode) {
     EXPECT_TRUE(o2->IsSelected());
     EXPECT_EQ(w.Count(L"click", L"o2"), 1);
     EXPECT_EQ(w.Count(L"selectchanged", L"o2"), 1);
+    // The option losing the selection is told first, then the one gaining it.
+    ASSERT_EQ(w.Count(L"selectchanged"), 2);
+    std::vector<std::wstring> order;
+    for (const Notice& n : w.notices)
+        if (n.type == L"selectchanged") order.push_back(n.sender);
+    EXPECT_EQ(order[0], L"o1");
+    EXPECT_EQ(order[1], L"o2");
     o3->Selected(true);
     EXPECT_FALSE(o2->IsSelected());
     EXPECT_TRUE(o3->IsSelected());
     EXPECT_EQ(w.Count(L"selectchanged", L"o3"), 1);
+    EXPECT_EQ(w.Count(L"selectchanged", L"o2"), 2);
     // Selecting the selected one again changes nothing and sends nothing.
     o3->Selected(true);
-    EXPECT_EQ(w.Count(L"selectchanged"), 2);
+    EXPECT_EQ(w.Count(L"selectchanged"), 4);
     // A check box (no group) toggles.
     COptionUI* chk = w.Find<COptionUI>(L"chk");
     chk->Activate();
@@ -506,4 +514,133 @@ TEST_F(WindowTest, MessageLoop_TwoThreadsEachRunTheirWindows) {
     mine.Find<CControlUI>(L"btn")->Activate();
     EXPECT_EQ(mine.Count(L"click", L"btn"), 1);
     ::DestroyWindow(mine);
+}
+
+TEST_F(WindowTest, Icons_ClassFromLogoFileAndResource107) {
+    TestWindow w(kButtonsSkin, L"DuiTestIconWnd");
+    ASSERT_TRUE(w.CreateShown());
+    // logo.ico lies beside the test program, which runs from its own folder.
+    EXPECT_NE(::GetClassLongPtrW(w, GCLP_HICON), 0);
+    w.SetIcon(107);
+    EXPECT_NE(::SendMessageW(w, WM_GETICON, ICON_BIG, 0), 0);
+    ::DestroyWindow(w);
+}
+
+TEST_F(WindowTest, Notify_CustomNamesSyncAndAsync) {
+    TestWindow w(kButtonsSkin);
+    ASSERT_TRUE(w.CreateShown());
+    CControlUI* lbl = w.Find<CControlUI>(L"lbl");
+    w.PM().SendNotify(lbl, L"textrollend");
+    EXPECT_EQ(w.Count(L"textrollend", L"lbl"), 1);
+    w.PM().SendNotify(lbl, L"tabclosed", 5, 6, true);
+    EXPECT_EQ(w.Count(L"tabclosed"), 0);  // delivered from the queue
+    Pump(200, [&] { return w.Count(L"tabclosed") > 0; });
+    ASSERT_EQ(w.Count(L"tabclosed", L"lbl"), 1);
+    EXPECT_EQ(w.notices.back().wParam, 5u);
+    ::DestroyWindow(w);
+}
+
+TEST_F(WindowTest, TrayIcon_DefaultCallbackMessageAndRemoval) {
+    TestWindow w(kButtonsSkin);
+    ASSERT_TRUE(w.CreateShown());
+    CTrayIcon tray;
+    tray.CreateTrayIcon(w, 107, L"Kelvo游戏盒子");
+    EXPECT_EQ(tray.GetCallbackMessage(), static_cast<UINT>(WM_USER + 1));
+    EXPECT_EQ(tray.GetTooltipText(), CDuiString(L"Kelvo游戏盒子"));
+    tray.DeleteTrayIcon();
+    EXPECT_FALSE(tray.IsVisible());
+    ::DestroyWindow(w);
+}
+
+TEST_F(WindowTest, Combo_DropDownShowsRowsAndAClickChoosesOne) {
+    TestWindow w(L"sample.xml");
+    ASSERT_TRUE(w.CreateShown(nullptr, WS_POPUP | WS_VISIBLE));
+    CComboUI* combo = w.Find<CComboUI>(L"game");
+    POINT c = CenterOf(combo);
+    SendMouse(w, WM_MOUSEMOVE, c.x, c.y);
+    SendMouse(w, WM_LBUTTONDOWN, c.x, c.y, MK_LBUTTON);
+    SendMouse(w, WM_LBUTTONUP, c.x, c.y);
+    ASSERT_TRUE(combo->IsDropDownOpen());
+    Pump(50);
+    // The second row, inside the pop-up below the combo.
+    CControlUI* row = combo->GetItemAt(1);
+    HWND popup = row->GetManager()->GetPaintWindow();
+    ASSERT_NE(popup, w.GetHWND());
+    POINT r = CenterOf(row);
+    SendMouse(popup, WM_MOUSEMOVE, r.x, r.y);
+    SendMouse(popup, WM_LBUTTONDOWN, r.x, r.y, MK_LBUTTON);
+    SendMouse(popup, WM_LBUTTONUP, r.x, r.y);
+    Pump(300, [&] { return !combo->IsDropDownOpen(); });
+    EXPECT_FALSE(combo->IsDropDownOpen());
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_EQ(w.Count(L"itemselect", L"game"), 1);
+    // The rows are back in the combo's own window.
+    EXPECT_EQ(row->GetManager(), &w.PM());
+    ::DestroyWindow(w);
+}
+
+TEST_F(WindowTest, List_RowsWithControlsSelectAndFindTheirRow) {
+    const wchar_t skin[] =
+        L"<Window size=\"300,200\"><VerticalLayout><List name=\"list\" itemheight=\"30\">"
+        L"<ListHeader height=\"24\"><ListHeaderItem text=\"账号\" width=\"150\"/><ListHeaderItem text=\"操作\"/></ListHeader>"
+        L"<ListContainerElement height=\"30\"><Label text=\"a\" width=\"150\"/><Button name=\"del\" text=\"删除\"/></ListContainerElement>"
+        L"<ListContainerElement height=\"30\"><Label text=\"b\" width=\"150\"/><Button name=\"del\" text=\"删除\"/></ListContainerElement>"
+        L"</List></VerticalLayout></Window>";
+    TestWindow w(skin);
+    ASSERT_TRUE(w.CreateShown());
+    CListUI* list = w.Find<CListUI>(L"list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetHeader()->GetCount(), 2);
+    // The rows sit below the header.
+    EXPECT_EQ(list->GetItemAt(0)->GetPos().top, list->GetPos().top + 24)
+        << "header " << list->GetHeader()->GetPos().top << "-" << list->GetHeader()->GetPos().bottom << " body "
+        << list->GetList()->GetPos().top << "-" << list->GetList()->GetPos().bottom << " list " << list->GetPos().top;
+    CControlUI* del2 = static_cast<CContainerUI*>(list->GetItemAt(1))->GetItemAt(1);
+    POINT c = CenterOf(del2);
+    SendMouse(w, WM_MOUSEMOVE, c.x, c.y);
+    SendMouse(w, WM_LBUTTONDOWN, c.x, c.y, MK_LBUTTON);
+    SendMouse(w, WM_LBUTTONUP, c.x, c.y);
+    ASSERT_EQ(w.Count(L"click", L"del"), 1);
+    // A window finds the clicked button's row by walking up to the container row.
+    CControlUI* p = del2->GetParent();
+    while (p && std::wcscmp(p->GetClass(), L"ListContainerElementUI") != 0) p = p->GetParent();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(static_cast<IListItemUI*>(p->GetInterface(L"ListItem"))->GetIndex(), 1);
+    // Clicking the row itself selects it.
+    CControlUI* row0 = list->GetItemAt(0);
+    POINT r = {row0->GetPos().left + 20, (row0->GetPos().top + row0->GetPos().bottom) / 2};
+    SendMouse(w, WM_MOUSEMOVE, r.x, r.y);
+    SendMouse(w, WM_LBUTTONDOWN, r.x, r.y, MK_LBUTTON);
+    SendMouse(w, WM_LBUTTONUP, r.x, r.y);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    EXPECT_EQ(w.Count(L"itemselect", L"list"), 1);
+    list->RemoveAt(0);
+    EXPECT_EQ(list->GetCurSel(), -1);
+    EXPECT_EQ(static_cast<IListItemUI*>(list->GetItemAt(0)->GetInterface(L"ListItem"))->GetIndex(), 0);
+    ::DestroyWindow(w);
+}
+
+TEST_F(WindowTest, Tooltip_ShownOnHoverOverControlWithOneHiddenOnLeave) {
+    TestWindow w(L"sample.xml");
+    ASSERT_TRUE(w.CreateShown(nullptr, WS_POPUP | WS_VISIBLE));
+    CControlUI* closebtn = w.Find<CControlUI>(L"closebtn");
+    POINT c = CenterOf(closebtn);
+    SendMouse(w, WM_MOUSEMOVE, c.x, c.y);
+    SendMouse(w, WM_MOUSEHOVER, c.x, c.y);
+    HWND tip = w.PM().GetTooltipWindow();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    wchar_t text[64] = {};
+    TOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.hwnd = w.GetHWND();
+    ti.uId = 1;
+    ti.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, L"关闭");
+    POINT other = CenterOf(w.Find<CControlUI>(L"progress"));
+    SendMouse(w, WM_MOUSEMOVE, other.x, other.y);
+    EXPECT_FALSE(::IsWindowVisible(tip));
+    ::DestroyWindow(w);
 }

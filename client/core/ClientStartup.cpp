@@ -1,0 +1,60 @@
+#include "client/core/ClientStartup.h"
+
+#include <objbase.h>
+#include <ole2.h>
+
+#include "client/core/LoginWnd.h"
+#include "client/core/MainFrameWnd.h"
+
+bool CheckSingleInstance() {
+    // Never closed: the mutex marks this process as the running client until it ends.
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName);
+    if (!mutex || ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    ::CloseHandle(mutex);  // this copy ends now; the first one holds the mutex
+
+    if (HWND main = FindWindowByIdentity(WindowIds::kMainFrame)) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(main, WM_TRAYICON_NOTIFY, 0, WM_LBUTTONUP, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                              kHandOverTimeoutMs, &ignored);
+        ::SetForegroundWindow(main);
+    } else if (HWND login = FindWindowByIdentity(WindowIds::kLogin)) {
+        ::SetForegroundWindow(login);
+    }
+    return true;
+}
+
+void SetupSkin() {
+    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
+    HINSTANCE module = CPaintManagerUI::GetResourceDll();
+    HRSRC resource = ::FindResourceW(module, L"IDR_ZIPRES", L"ZIPRES");
+    if (!resource) return;
+    HGLOBAL loaded = ::LoadResource(module, resource);
+    const DWORD size = ::SizeofResource(module, resource);
+    if (!loaded || size == 0) return;
+    void* bytes = ::LockResource(loaded);
+    if (bytes) CPaintManagerUI::SetResourceZip(bytes, size);
+}
+
+void RunMainWindowStep() { RunMainFrameWindow(); }
+
+int RunClient(HINSTANCE instance) {
+    if (CheckSingleInstance()) return 0;
+    ::CoInitialize(nullptr);
+    ::OleInitialize(nullptr);
+    CPaintManagerUI::SetInstance(instance);
+    SetupSkin();
+    {
+        CLoginWnd login(false);
+        if (login.Create(nullptr, WindowIds::kLogin.title, 0x96C80000, 0x60000, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT))
+            login.ShowModal();
+        // A WM_QUIT (the network-error window's close button) ends the modal loop with the window
+        // still there: take it and its browser down before OLE goes and the object with it.
+        if (::IsWindow(login.GetHWND())) ::DestroyWindow(login.GetHWND());
+        if (g_loginOk) RunMainWindowStep();
+        CResourceManager::GetInstance()->Release();
+        ::OleUninitialize();
+        ::CoUninitialize();
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+// A stand-in tab host for the reports a real host never sends: started by the test itself (so
+// the client did not start it) or sending malformed records. It makes one window, sends one
+// WM_COPYDATA to the window named by --pHwnd and lives until it is closed or 20 s pass.
+//
+//   fake_tab_host --pHwnd=<decimal> --mode=<ready|noterm|kind> --key=<text>
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+std::wstring Option(int argc, wchar_t** argv, const wchar_t* name) {
+    size_t n = std::wcslen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::wcsncmp(argv[i], name, n) == 0) return argv[i] + n;
+    return std::wstring();
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    HWND target = reinterpret_cast<HWND>(static_cast<INT_PTR>(_wtoi(Option(argc, argv, L"--pHwnd=").c_str())));
+    std::wstring mode = Option(argc, argv, L"--mode=");
+    std::wstring key = Option(argc, argv, L"--key=");
+    HWND own = ::CreateWindowExW(0, L"STATIC", L"FakeTabHost", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    std::vector<wchar_t> text(key.begin(), key.end());
+    COPYDATASTRUCT cds = {};
+    WPARAM wParam = reinterpret_cast<WPARAM>(own);
+    if (mode == L"ready") {
+        text.push_back(0);
+        cds.dwData = 0;
+    } else if (mode == L"noterm") {
+        cds.dwData = 0;  // the text without its terminating zero
+    } else if (mode == L"kind") {
+        text.push_back(0);
+        cds.dwData = 7;
+    }
+    cds.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    cds.lpData = text.empty() ? nullptr : text.data();
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000, &result);
+    DWORD end = ::GetTickCount() + 20000;
+    MSG msg;
+    while (static_cast<int>(end - ::GetTickCount()) > 0 && ::IsWindow(own)) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return 0;
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return 0;
+}

@@ -1,0 +1,350 @@
+// Lantrel.exe as a player meets it: started under Wine against the service stand-in, its login
+// window shows the service's login page, a login through the page hands over to the user-data
+// request and ends the client (there is no main window yet), and a second start hands over to
+// the running copy.
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "TestEnvironment.h"
+#include "UiAutomation.h"
+#include "client/core/ClientStartup.h"
+#include "client/core/WindowMessages.h"
+#include "tools/CryptoTools.h"
+#include "tools/TextTools.h"
+
+namespace {
+
+using UiTest::PumpUntil;
+
+std::wstring LantrelFolder() { return TestEnv::ProgramFolder() + L"..\\..\\..\\client\\"; }
+
+// A client process this test started; ended at the end of the test if it is still running.
+class ClientProcess {
+public:
+    bool Start() {
+        const std::wstring folder = LantrelFolder();
+        const std::wstring exe = folder + L"Lantrel.exe";
+        std::wstring command = L"\"" + exe + L"\"";
+        STARTUPINFOW si = {sizeof(si)};
+        if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &m_pi))
+            return false;
+        CloseHandle(m_pi.hThread);
+        m_pi.hThread = nullptr;
+        return true;
+    }
+    // Exit code once ended within the time (pumping this thread's messages meanwhile), or -1.
+    long WaitExit(DWORD timeoutMs) {
+        if (!m_pi.hProcess) return -1;
+        const bool ended = PumpUntil([&]() { return WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
+        if (!ended) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(m_pi.hProcess, &code);
+        return static_cast<long>(code);
+    }
+    bool Running() const { return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT; }
+    DWORD Id() const { return m_pi.dwProcessId; }
+    HANDLE Handle() const { return m_pi.hProcess; }
+    ~ClientProcess() {
+        if (!m_pi.hProcess) return;
+        if (WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_pi.hProcess, 99);
+            WaitForSingleObject(m_pi.hProcess, 5000);
+        }
+        CloseHandle(m_pi.hProcess);
+    }
+
+private:
+    PROCESS_INFORMATION m_pi = {};
+};
+
+DWORD ProcessOf(HWND hwnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+// The start-up login window of that process once it is visible (its page has loaded), or null.
+HWND WaitForVisibleLogin(const ClientProcess& client, DWORD timeoutMs = 20000) {
+    HWND found = nullptr;
+    PumpUntil(
+        [&]() {
+            for (HWND w : UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title)) {
+                if (ProcessOf(w) == client.Id() && IsWindowVisible(w) &&
+                    UiTest::HasChildNamed(UiTest::FindDescendant(w, L"KelvoBrowserPage"), L"loginbtn")) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+std::string Base64DecodeText(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    int bits = 0, value = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        const size_t at = alphabet.find(c);
+        if (at == std::string::npos) return std::string();
+        value = (value << 6) | static_cast<int>(at);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((value >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The login page's display of the auto-login switch.
+const std::wstring kAutoOn = L"已开启";
+const std::wstring kAutoOff = L"未开启";
+
+class LantrelProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        ASSERT_EQ(GetFileAttributesW((LantrelFolder() + L"Lantrel.exe").c_str()) == INVALID_FILE_ATTRIBUTES, false)
+            << "Lantrel.exe is not built";
+        // No client of an earlier test may still hold the single-instance mutex.
+        PumpUntil([]() { return UiTest::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty(); }, 10000);
+    }
+    void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(LantrelProcess, Login_ThroughTheServicePagePostsTheScrambledParameterAndOpensTheMainWindow) {
+    const long long since = UiTest::LogSequence();
+    ClientProcess client;
+    ASSERT_TRUE(client.Start());
+    HWND login = WaitForVisibleLogin(client);
+    ASSERT_NE(login, nullptr) << "the login window with the service's login page did not appear";
+    RECT rc = {};
+    GetWindowRect(login, &rc);
+    EXPECT_EQ(rc.right - rc.left, 310);
+    EXPECT_EQ(rc.bottom - rc.top, 433);
+
+    HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
+    if (UiTest::ValueByName(page, L"autologinstate") == kAutoOn) {
+        // A login with auto-login on would make the service remember the player.
+        ASSERT_TRUE(UiTest::ClickByName(page, L"autologin"));
+        ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(page, L"autologinstate") == kAutoOff; }, 5000));
+    }
+    ASSERT_TRUE(UiTest::FillByName(page, L"username", L"张三"));
+    ASSERT_TRUE(UiTest::FillByName(page, L"password", L"zhangsan"));
+    ASSERT_TRUE(UiTest::ClickByName(page, L"loginbtn"));
+    HWND main = nullptr;
+    PumpUntil([&]() {
+        for (HWND w : UiTest::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == client.Id() && IsWindowVisible(w)) main = w;
+        }
+        return main != nullptr;
+    }, 30000);
+    ASSERT_NE(main, nullptr) << "a completed login opens the main window";
+    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).empty());
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(client.WaitExit(30000), 0);
+
+    // Posts for this player whose access value reads back (Base64, mask, URL decoding) as this
+    // player's uid and a token; other test programs post bad parameters for the same uid.
+    const std::string prefix = "uid=10003&access=";
+    std::vector<UiTest::LoggedRequest> posts;
+    std::string access, plain;
+    for (const auto& post : UiTest::LoggedPosts("/box/login/getUserInfoByUid", since, prefix)) {
+        const std::string value = post.body.substr(prefix.size());
+        std::string masked = Base64DecodeText(value);
+        for (char& c : masked) c = static_cast<char>(c ^ BuildSettings::kParamScrambleMask);
+        const std::string text = UrlDecode(masked);
+        if (text.compare(0, 16, "uid=10003&token=") != 0 || text.size() <= 16) continue;
+        posts.push_back(post);
+        access = value;
+        plain = text;
+    }
+    ASSERT_EQ(posts.size(), 1u);
+    // The access value is exactly ScrambleParam of "uid=%s&token=%s", not re-encoded.
+    EXPECT_EQ(ScrambleParam(plain), access);
+    std::string reply;
+    EXPECT_EQ(UiTest::HttpRequest("POST", "/box/login/getUserInfoByUid", posts[0].body, &reply), 200)
+        << "the service accepts the parameter the client sent: " << reply;
+    // The hand-over navigation was cancelled: the page never reached it.
+    EXPECT_TRUE(UiTest::LoggedPageLoads("/box/login/handover", since).empty());
+}
+
+// Two starts in a row: the page's auto-login switch goes through g_FunSetAutoLogin into the
+// configuration store and comes back through g_FunIsAutoLogin as a boolean the page's script
+// understands.
+TEST_F(LantrelProcess, AutoLogin_SetByThePageIsReadBackByTheNextStart) {
+    std::wstring before;
+    {
+        ClientProcess client;
+        ASSERT_TRUE(client.Start());
+        HWND login = WaitForVisibleLogin(client);
+        ASSERT_NE(login, nullptr);
+        HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
+        before = UiTest::ValueByName(page, L"autologinstate");
+        ASSERT_TRUE(before == kAutoOn || before == kAutoOff);
+        ASSERT_TRUE(UiTest::ClickByName(page, L"autologin"));
+        ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(page, L"autologinstate") != before; }, 5000));
+        PostMessageW(login, WM_CLOSE, 0, 0);
+        ASSERT_EQ(client.WaitExit(15000), 0);
+    }
+    ClientProcess client;
+    ASSERT_TRUE(client.Start());
+    HWND login = WaitForVisibleLogin(client);
+    ASSERT_NE(login, nullptr);
+    HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
+    EXPECT_EQ(UiTest::ValueByName(page, L"autologinstate"), before == kAutoOn ? kAutoOff : kAutoOn);
+    // Back to what it was.
+    ASSERT_TRUE(UiTest::ClickByName(page, L"autologin"));
+    ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(page, L"autologinstate") == before; }, 5000));
+    PostMessageW(login, WM_CLOSE, 0, 0);
+    EXPECT_EQ(client.WaitExit(15000), 0);
+}
+
+TEST_F(LantrelProcess, Close_FromThePageEndsTheClientWithCodeZero) {
+    ClientProcess client;
+    ASSERT_TRUE(client.Start());
+    HWND login = WaitForVisibleLogin(client);
+    ASSERT_NE(login, nullptr);
+    HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
+    ASSERT_TRUE(UiTest::ClickByName(page, L"closebtn"));  // the page calls window.external.g_FunClose()
+    EXPECT_EQ(client.WaitExit(15000), 0);
+    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title).empty());
+}
+
+TEST_F(LantrelProcess, SingleInstance_TwoQuickStartsLeaveOneClient) {
+    ClientProcess first, second;
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    // Either may win the mutex; the other ends at once with code 0.
+    PumpUntil([&]() { return !first.Running() || !second.Running(); }, 20000);
+    ClientProcess& ended = first.Running() ? second : first;
+    ClientProcess& running = first.Running() ? first : second;
+    EXPECT_EQ(ended.WaitExit(1000), 0);
+    ASSERT_TRUE(running.Running());
+    HWND login = WaitForVisibleLogin(running);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).size(), 1u);
+    PostMessageW(login, WM_CLOSE, 0, 0);
+    EXPECT_EQ(running.WaitExit(15000), 0);
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+HWND MakeWindow(const wchar_t* className, const wchar_t* title) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+TEST_F(LantrelProcess, SingleInstance_SecondStartBringsTheLoginWindowForward) {
+    ClientProcess first;
+    ASSERT_TRUE(first.Start());
+    HWND login = WaitForVisibleLogin(first);
+    ASSERT_NE(login, nullptr);
+    HWND other = MakeWindow(L"KelvoTestOtherWindow", L"other");
+    SetForegroundWindow(other);
+    ASSERT_TRUE(PumpUntil([&]() { return GetForegroundWindow() == other; }, 5000));
+
+    ClientProcess second;
+    ASSERT_TRUE(second.Start());
+    // Other test programs may open windows meanwhile: watch for the login window coming to the
+    // front from the second start on, rather than only looking at the end.
+    bool broughtForward = false;
+    PumpUntil(
+        [&]() {
+            broughtForward = broughtForward || GetForegroundWindow() == login;
+            return broughtForward && !second.Running();
+        },
+        20000);
+    EXPECT_EQ(second.WaitExit(1000), 0);
+    EXPECT_TRUE(broughtForward);
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).size(), 1u);
+    DestroyWindow(other);
+    PostMessageW(login, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.WaitExit(15000), 0);
+}
+
+// A main window of a running client, played by this test: it holds the mutex and records what
+// reaches its window.
+class FakeRunningClient {
+public:
+    FakeRunningClient() {
+        mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName);
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = &FakeRunningClient::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = WindowIds::kMainFrame.className;
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, WindowIds::kMainFrame.className, WindowIds::kMainFrame.title, WS_POPUP, 0, 0, 50, 50,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+        s_self = this;
+    }
+    ~FakeRunningClient() {
+        DestroyWindow(hwnd);
+        CloseHandle(mutex);
+        s_self = nullptr;
+    }
+    HANDLE mutex = nullptr;
+    HWND hwnd = nullptr;
+    int trayClicks = 0;
+    WPARAM lastWParam = 99;
+    LPARAM lastLParam = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_TRAYICON_NOTIFY && s_self) {
+            ++s_self->trayClicks;
+            s_self->lastWParam = w;
+            s_self->lastLParam = l;
+            return 0;
+        }
+        return DefWindowProcW(h, m, w, l);
+    }
+    static FakeRunningClient* s_self;
+};
+FakeRunningClient* FakeRunningClient::s_self = nullptr;
+
+TEST_F(LantrelProcess, SingleInstance_SecondStartSendsTheTrayClickToTheMainWindow) {
+    FakeRunningClient running;
+    ASSERT_NE(running.hwnd, nullptr);
+    ClientProcess second;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.WaitExit(15000), 0);
+    EXPECT_EQ(running.trayClicks, 1);
+    EXPECT_EQ(running.lastWParam, 0u);
+    EXPECT_EQ(running.lastLParam, static_cast<LPARAM>(WM_LBUTTONUP));
+    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty());
+}
+
+TEST_F(LantrelProcess, SingleInstance_AHungMainWindowDoesNotHangTheSecondStart) {
+    FakeRunningClient running;
+    ClientProcess second;
+    ASSERT_TRUE(second.Start());
+    // This thread does not pump: the main window it owns is hung for the second start.
+    const DWORD start = GetTickCount();
+    const DWORD waited = WaitForSingleObject(second.Handle(), 20000);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the second start still waits after 20 s";
+    DWORD code = 1;
+    GetExitCodeProcess(second.Handle(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_LT(GetTickCount() - start, 15000u);
+    UiTest::Pump(200);
+}
+
+}  // namespace

@@ -1,0 +1,542 @@
+// The main window end to end under Wine: a real login with the service stand-in (user-data
+// request), the hall page in the browser stand-in, game tabs whose pages run in real Corvane.exe
+// processes, and a fake host for reports a real host cannot make. One main window serves the
+// cases in order (window destruction is slow under Wine); the last case closes the client.
+#include <gtest/gtest.h>
+
+#include "client/core/WindowMessages.h"
+#include "UIlib.h"
+
+#include <oleacc.h>
+#include <wrl/client.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "client/core/MainFrameWnd.h"
+#include "client/core/UserInfo.h"
+#include "client/core/controls/BrowserTabUI.h"
+#include "client/core/controls/RollUpTextUI.h"
+#include "tools/http/SimpleHttpByCurl.h"
+#include "tools/text/TextConvert.h"
+#include "tools/text/UrlText.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+bool g_quitSeen = false;
+
+// Runs the thread's messages as the client's loop does until done() or the time-out.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    DWORD start = ::GetTickCount();
+    MSG msg;
+    for (;;) {
+        if (done()) return true;
+        if (::GetTickCount() - start > timeoutMs) return false;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                g_quitSeen = true;
+                continue;
+            }
+            if (!CPaintManagerUI::TranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+void Pump(DWORD ms) { PumpUntil([] { return false; }, ms); }
+
+std::string HttpGet(const std::string& url) {
+    std::string reply;
+    CSimpleHttpByCurl http;
+    http.Get(url, &reply);
+    return reply;
+}
+
+int LogCount(const std::string& prefix) {
+    return std::atoi(HttpGet(TestEnv::ServiceUrl("/__log/count?prefix=" + UrlEncode(prefix))).c_str());
+}
+
+// The game page address as the hall writes it, for any user name.
+std::wstring GameUrl(const std::wstring& gid, const std::wstring& sid, const std::wstring& gname,
+                     const std::wstring& sname, const std::wstring& user) {
+    auto enc = [](const std::wstring& w) { return AnsiToWide(UrlEncodeUtf8(WideToAnsi(w))); };
+    return AnsiToWide(TestEnv::ServiceBase()) + L"/game/play/" + gid + L"/" + sid + L"/?ismicroclient=yes&gname=" +
+           enc(gname) + L"&sname=" + enc(sname) + L"&gid=" + gid + L"&sid=" + sid + L"&username=" + enc(user);
+}
+
+HWND FindDescendant(HWND parent, const wchar_t* cls) {
+    HWND child = nullptr;
+    while ((child = ::FindWindowExW(parent, child, nullptr, nullptr)) != nullptr) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(child, name, 64);
+        if (std::wcscmp(name, cls) == 0) return child;
+        if (HWND deeper = FindDescendant(child, cls)) return deeper;
+    }
+    return nullptr;
+}
+
+long ChildById(IAccessible* acc, const std::wstring& id) {
+    long count = 0;
+    if (!acc || FAILED(acc->get_accChildCount(&count))) return 0;
+    for (long i = 1; i <= count; ++i) {
+        VARIANT child;
+        child.vt = VT_I4;
+        child.lVal = i;
+        BSTR name = nullptr;
+        if (SUCCEEDED(acc->get_accName(child, &name)) && name) {
+            bool match = id == name;
+            ::SysFreeString(name);
+            if (match) return i;
+        }
+    }
+    return 0;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+// True when the process ends within the time (pumping our messages meanwhile).
+bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
+    HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!h) return true;
+    bool ended = PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, timeoutMs);
+    ::CloseHandle(h);
+    return ended;
+}
+
+bool AnswerYes(HWND) { return true; }
+bool AnswerNo(HWND) { return false; }
+
+// What the client's start-up does before its main window: COM, the skin archive of the program
+// and a completed login (the stand-in's player "test", through the user-data request).
+bool SetUpClientForTesting() {
+    ::OleInitialize(nullptr);
+    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
+    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
+    HRSRC res = ::FindResourceW(nullptr, L"IDR_ZIPRES", L"ZIPRES");
+    if (!res) return false;
+    CPaintManagerUI::SetResourceZip(::LockResource(::LoadResource(nullptr, res)), ::SizeofResource(nullptr, res));
+    std::string page = HttpGet(TestEnv::ServiceUrl("/box/login/check?username=test&password=test"));
+    size_t at = page.find("/box/login/handover?");
+    if (at == std::string::npos) return false;
+    size_t end = page.find_first_of("\"'<", at);
+    return FetchUserInfo(TestEnv::ServiceBase() + page.substr(at, end - at));
+}
+
+TEST(MainFrameUserArea, AvatarPictureOnlyForTheNumbersTheSkinsHave) {
+    struct Case {
+        const char* itype;
+        const wchar_t* picture;
+    } cases[] = {
+        {"0", L"Head/img0.png"}, {"7", L"Head/img7.png"}, {"20", L"Head/img20.png"}, {"21", L""},
+        {"07", L""},             {"-1", L""},             {"", L""},                 {"../x", L""},
+        {"3 ", L""},             {"1e1", L""},            {"999", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AvatarPictureForType(c.itype), c.picture) << c.itype;
+}
+
+TEST(MainFrameUserArea, BadgeRowIsTheLevelWhenTheBadgeHasIt) {
+    struct Case {
+        const char* level;
+        int row;
+    } cases[] = {{"0", 0}, {"1", 1}, {"9", 9}, {"10", 0}, {"-2", 0}, {"abc", 0}, {"", 0}, {"3x", 0}, {"99999999999", 0}};
+    for (const Case& c : cases) EXPECT_EQ(VipBadgeRow(c.level), c.row) << c.level;
+}
+
+class MainFrameRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(SetUpClientForTesting());
+        s_frame = new CMainFrameWnd;
+        s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW);
+        ASSERT_NE(s_main, nullptr);
+        s_frame->ShowWindow(true);
+        Pump(300);
+    }
+    static void TearDownTestSuite() {
+        if (s_main && ::IsWindow(s_main)) {
+            ::DestroyWindow(s_main);
+            Pump(200);
+        }
+        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+    }
+
+    static CPaintManagerUI& PM() { return *s_frame->GetPaintManager(); }
+    static CControlUI* Find(const wchar_t* name) { return PM().FindControl(name); }
+    static RECT BodyRect() { return Find(L"body")->GetPos(); }
+
+    static HWND HallPage() { return FindDescendant(s_main, L"KelvoBrowserPage"); }
+
+    // Waits until the record of that text has its host window embedded.
+    static int WaitForEmbedded(const std::wstring& text, DWORD timeoutMs = 20000) {
+        int index = -1;
+        PumpUntil([&] {
+            const auto& tabs = s_frame->GameTabs();
+            for (size_t i = 0; i < tabs.size(); ++i)
+                if (tabs[i].tab->GetText() == CDuiString(text) && tabs[i].hostWnd) {
+                    index = static_cast<int>(i);
+                    return true;
+                }
+            return false;
+        }, timeoutMs);
+        return index;
+    }
+
+    static void ExpectEmbeddedOverBody(HWND host) {
+        EXPECT_EQ(::GetParent(host), s_main);
+        EXPECT_TRUE(::IsChild(s_main, host));
+        EXPECT_TRUE(::GetWindowLongW(host, GWL_STYLE) & WS_CHILD);
+        EXPECT_FALSE(::GetWindowLongW(host, GWL_STYLE) & WS_CAPTION);
+        RECT rc;
+        ::GetWindowRect(host, &rc);
+        ::MapWindowPoints(nullptr, s_main, reinterpret_cast<POINT*>(&rc), 2);
+        RECT body = BodyRect();
+        EXPECT_EQ(rc.left, body.left);
+        EXPECT_EQ(rc.top, body.top);
+        EXPECT_EQ(rc.right, body.right);
+        EXPECT_EQ(rc.bottom, body.bottom);
+    }
+
+    static void ClickCloseBox(CBrowserTabUI* tab) {
+        RECT box = tab->GetCloseBoxRect();
+        const RECT& pos = tab->GetPos();
+        LPARAM at = MAKELPARAM(pos.left + (box.left + box.right) / 2, pos.top + (box.top + box.bottom) / 2);
+        ::SendMessageW(s_main, WM_MOUSEMOVE, 0, at);
+        ::SendMessageW(s_main, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(s_main, WM_LBUTTONUP, 0, at);
+        Pump(50);
+    }
+
+    static CMainFrameWnd* s_frame;
+    static HWND s_main;
+};
+CMainFrameWnd* MainFrameRoad::s_frame = nullptr;
+HWND MainFrameRoad::s_main = nullptr;
+
+const wchar_t kGame[] = L"烈焰传奇";
+
+TEST_F(MainFrameRoad, HallShowsTheUserAreaTheNewsAndTheHallPage) {
+    ASSERT_EQ(::FindWindowW(L"MainFrameWnd", L"Kelvo游戏盒子"), s_main);
+    RECT rc;
+    ::GetWindowRect(s_main, &rc);
+    EXPECT_EQ(rc.right - rc.left, 1180);
+    EXPECT_EQ(rc.bottom - rc.top, 730);
+    EXPECT_STREQ(Find(L"username")->GetText(), AnsiToWide(g_userInfo.username).c_str());
+    EXPECT_FALSE(g_userInfo.username.empty());
+    auto* tab = static_cast<CBrowserTabUI*>(Find(L"BrowserTabHome"));
+    EXPECT_TRUE(tab->IsSelected());
+    EXPECT_TRUE(Find(L"mainpagetool")->IsVisible());
+    EXPECT_FALSE(Find(L"webgamepagetool")->IsVisible());
+    if (!g_userInfo.news.empty()) {
+        EXPECT_STREQ(Find(L"rolltext")->GetText(), AnsiToWide(g_userInfo.news[0].title).c_str());
+    }
+    ASSERT_TRUE(PumpUntil([] {
+        ComPtr<IAccessible> acc;
+        HWND page = HallPage();
+        if (page) ::AccessibleObjectFromWindow(page, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                               reinterpret_cast<void**>(acc.GetAddressOf()));
+        return acc && ChildById(acc.Get(), L"play-1001-1") != 0;
+    }, 20000)) << "the hall page did not show its game links";
+    if (const char* shot = std::getenv("KELVO_SHOT_PAUSE_MS")) Pump(static_cast<DWORD>(std::atoi(shot)));
+}
+
+TEST_F(MainFrameRoad, GameChosenInTheHallOpensAsATabWithItsHostEmbeddedOverBody) {
+    ComPtr<IAccessible> acc;
+    ::AccessibleObjectFromWindow(HallPage(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(acc.GetAddressOf()));
+    ASSERT_TRUE(acc);
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = ChildById(acc.Get(), L"play-1001-1");
+    ASSERT_NE(child.lVal, 0);
+    int urlsBefore = LogCount("/box/login/geturlbygid");
+    ASSERT_HRESULT_SUCCEEDED(acc->accDoDefaultAction(child));
+
+    std::wstring key = std::wstring(kGame) + L"-双线1区-" + AnsiToWide(g_userInfo.username);
+    int index = WaitForEmbedded(key);
+    ASSERT_EQ(index, 0) << "no embedded host for " << WideToAnsi(key);
+    const TGameTabInfo& r = s_frame->GameTabs()[0];
+    EXPECT_TRUE(IsGameTabName(r.tab->GetName()));
+    EXPECT_STREQ(r.tab->GetToolTip(), key.c_str());
+    EXPECT_TRUE(r.tab->IsSelected());
+    EXPECT_EQ(r.gid, "1001");
+    EXPECT_EQ(r.sid, "1");
+    EXPECT_FALSE(r.web_url.empty());
+    EXPECT_EQ(LogCount("/box/login/geturlbygid"), urlsBefore + 1);
+    EXPECT_FALSE(Find(L"mainpagetool")->IsVisible());
+    EXPECT_TRUE(Find(L"webgamepagetool")->IsVisible());
+    ExpectEmbeddedOverBody(r.hostWnd);
+    EXPECT_TRUE(::IsWindowVisible(r.hostWnd));
+    if (const char* shot = std::getenv("KELVO_SHOT_PAUSE_MS")) Pump(static_cast<DWORD>(std::atoi(shot)));
+}
+
+TEST_F(MainFrameRoad, SecondOpenOfTheSameKeySelectsTheTabWithoutANewHost) {
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    HWND host = s_frame->GameTabs()[0].hostWnd;
+    static_cast<CBrowserTabUI*>(Find(L"BrowserTabHome"))->Selected(true);
+    EXPECT_FALSE(::IsWindowVisible(host));
+    EXPECT_TRUE(Find(L"mainpagetool")->IsVisible());
+    int urlsBefore = LogCount("/box/login/geturlbygid");
+    // Same game, server and user: the rest of the address does not matter.
+    s_frame->OpenGameTab(GameUrl(L"1001", L"1", kGame, L"双线1区", AnsiToWide(g_userInfo.username)) + L"&from=hall");
+    Pump(300);
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    EXPECT_TRUE(s_frame->GameTabs()[0].tab->IsSelected());
+    EXPECT_EQ(s_frame->GameTabs()[0].hostWnd, host);
+    EXPECT_TRUE(::IsWindowVisible(host));
+    EXPECT_EQ(LogCount("/box/login/geturlbygid"), urlsBefore);
+    // Another user on the same server is another tab.
+    EXPECT_EQ(s_frame->GetSelectedGameTab(), 0);
+}
+
+TEST_F(MainFrameRoad, PageMovingToAnotherServerRenamesItsTabOnce) {
+    const std::wstring user = L"小号甲";
+    s_frame->OpenGameTab(GameUrl(L"1001", L"3", kGame, L"老区（已合服）", user));
+    ASSERT_EQ(s_frame->GameTabs().size(), 2u);
+    std::wstring oldKey = std::wstring(kGame) + L"-老区（已合服）-" + user;
+    std::wstring newKey = std::wstring(kGame) + L"-双线1区-" + user;
+    EXPECT_STREQ(s_frame->GameTabs()[1].tab->GetText(), oldKey.c_str());
+    ASSERT_EQ(WaitForEmbedded(oldKey), 1);
+    ASSERT_EQ(WaitForEmbedded(newKey, 15000), 1) << "the tab was not renamed";
+    const TGameTabInfo& r = s_frame->GameTabs()[1];
+    EXPECT_STREQ(r.tab->GetToolTip(), newKey.c_str());
+    EXPECT_EQ(r.sid, "1");
+    EXPECT_EQ(r.gid, "1001");
+    EXPECT_EQ(WideToAnsi(AnsiToWide(r.sname)), WideToAnsi(L"老区（已合服）"));  // the name stays
+    Pump(2500);
+    EXPECT_STREQ(s_frame->GameTabs()[1].tab->GetText(), newKey.c_str());
+    // The new key now finds this tab.
+    s_frame->GameTabs()[0].tab->Selected(true);
+    s_frame->OpenGameTab(GameUrl(L"1001", L"1", kGame, L"双线1区", user));
+    EXPECT_EQ(s_frame->GameTabs().size(), 2u);
+    EXPECT_EQ(s_frame->GetSelectedGameTab(), 1);
+    ExpectEmbeddedOverBody(r.hostWnd);
+}
+
+TEST_F(MainFrameRoad, RefreshReachesTheSelectedHostAndMuteSwitchesTheButtons) {
+    s_frame->GameTabs()[0].tab->Selected(true);
+    Pump(100);
+    std::string pagePath = "/game/play/1001/1/";
+    int before = LogCount(pagePath);
+    Find(L"refresh")->Activate();
+    EXPECT_TRUE(PumpUntil([&] { return LogCount(pagePath) > before; }, 10000)) << "the host did not reload";
+    CControlUI* voice = Find(L"Voice");
+    CControlUI* mute = Find(L"Mute");
+    EXPECT_TRUE(voice->IsVisible());
+    EXPECT_FALSE(mute->IsVisible());
+    voice->Activate();
+    EXPECT_FALSE(voice->IsVisible());
+    EXPECT_TRUE(mute->IsVisible());
+    s_frame->GameTabs()[1].tab->Selected(true);
+    EXPECT_TRUE(mute->IsVisible());  // one state for the window, not per tab
+    mute->Activate();
+    EXPECT_TRUE(voice->IsVisible());
+    EXPECT_FALSE(mute->IsVisible());
+}
+
+TEST_F(MainFrameRoad, ReportsFromProcessesTheClientDidNotStartAreIgnored) {
+    std::wstring key = s_frame->GameTabs()[0].tab->GetText().Str();
+    HWND realHost = s_frame->GameTabs()[0].hostWnd;
+    std::wstring fake = TestEnv::ProgramFolder() + L"fake_tab_host.exe";
+    for (const wchar_t* mode : {L"ready", L"noterm", L"kind"}) {
+        std::wstring cmd = L"\"" + fake + L"\" --pHwnd=" + std::to_wstring(reinterpret_cast<INT_PTR>(s_main)) +
+                           L" --mode=" + mode + L" --key=\"" + key + L"\"";
+        STARTUPINFOW si = {sizeof(si)};
+        PROCESS_INFORMATION pi = {};
+        std::vector<wchar_t> buf(cmd.begin(), cmd.end());
+        buf.push_back(0);
+        ASSERT_TRUE(::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        ::CloseHandle(pi.hThread);
+        HWND fakeWnd = nullptr;
+        PumpUntil([&] {
+            fakeWnd = ::FindWindowW(L"Static", L"FakeTabHost");
+            return fakeWnd != nullptr;
+        }, 10000);
+        Pump(800);
+        EXPECT_NE(fakeWnd, nullptr) << WideToAnsi(mode);
+        if (fakeWnd) {
+            EXPECT_NE(::GetParent(fakeWnd), s_main) << WideToAnsi(mode);
+        }
+        EXPECT_EQ(s_frame->GameTabs()[0].hostWnd, realHost) << WideToAnsi(mode);
+        ::TerminateProcess(pi.hProcess, 0);
+        ::WaitForSingleObject(pi.hProcess, 5000);
+        ::CloseHandle(pi.hProcess);
+    }
+}
+
+TEST_F(MainFrameRoad, ForeignMenuCommandWithAStrayPointerIsIgnored) {
+    // No menu of the window is open: a posted menu command cannot be the toolkit's.
+    ::PostMessageW(s_main, WM_SKINMENU_COMMAND, static_cast<WPARAM>(0x7FFF1230), 0);
+    COPYDATASTRUCT* none = nullptr;
+    ::SendMessageW(s_main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(none));
+    Pump(200);
+    EXPECT_TRUE(::IsWindow(s_main));
+    EXPECT_EQ(s_frame->GameTabs().size(), 2u);
+}
+
+TEST_F(MainFrameRoad, CaptionAreaDragsTheWindowAndDoubleClickMaximises) {
+    s_frame->GameTabs()[0].tab->Selected(true);
+    Pump(100);
+    ::SetWindowPos(s_main, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump(100);
+    // An empty spot of the tab strip, right of the last tab, and a point on the shown game tab.
+    CControlUI* strip = Find(L"BrowserTabLayout");
+    POINT empty = {strip->GetPos().right - 10, strip->GetPos().top + 10};
+    const RECT& tabPos = s_frame->GameTabs()[0].tab->GetPos();
+    POINT onTab = {tabPos.left + 10, tabPos.top + 10};
+    auto drag = [&](POINT from, WPARAM keys) {
+        ::SendMessageW(s_main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        ::SendMessageW(s_main, WM_MOUSEMOVE, keys, MAKELPARAM(from.x + 30, from.y + 20));
+        ::SendMessageW(s_main, WM_LBUTTONUP, 0, MAKELPARAM(from.x + 30, from.y + 20));
+        Pump(50);
+        RECT rc;
+        ::GetWindowRect(s_main, &rc);
+        return POINT{rc.left, rc.top};
+    };
+    POINT at = drag(empty, MK_LBUTTON);
+    EXPECT_EQ(at.x, 130);
+    EXPECT_EQ(at.y, 140);
+    at = drag(empty, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(at.x, 130);
+    EXPECT_EQ(at.y, 140);
+    at = drag(onTab, MK_LBUTTON);
+    EXPECT_EQ(at.x, 130);
+    EXPECT_EQ(at.y, 140);
+
+    // Released above the work area: the top snaps to it.
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ::SetWindowPos(s_main, nullptr, 100, work.top - 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump(50);
+    at = drag(empty, MK_LBUTTON);
+    EXPECT_EQ(at.x, 130);
+    EXPECT_EQ(at.y, work.top);
+
+    ::SendMessageW(s_main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
+    Pump(300);
+    EXPECT_TRUE(::IsZoomed(s_main));
+    EXPECT_TRUE(Find(L"restorebtn")->IsVisible());
+    at = drag(empty, MK_LBUTTON);  // a maximised window does not move
+    RECT zoomed;
+    ::GetWindowRect(s_main, &zoomed);
+    // The shown host follows the new frame size.
+    HWND host = s_frame->GameTabs()[0].hostWnd;
+    RECT client;
+    ::GetClientRect(s_main, &client);
+    RECT hr;
+    ::GetWindowRect(host, &hr);
+    EXPECT_EQ(hr.right - hr.left, client.right - 4);
+    EXPECT_EQ(hr.bottom - hr.top, client.bottom - 70 - 26);
+    ::SendMessageW(s_main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
+    Pump(300);
+    EXPECT_FALSE(::IsZoomed(s_main));
+    EXPECT_TRUE(Find(L"maxbtn")->IsVisible());
+    ::GetWindowRect(host, &hr);
+    EXPECT_EQ(hr.right - hr.left, 1180 - 4);
+    EXPECT_EQ(hr.bottom - hr.top, 730 - 70 - 26);
+}
+
+TEST_F(MainFrameRoad, ClosingATabAsksThenEndsItsHostAndSelectsTheHall) {
+    ASSERT_EQ(s_frame->GameTabs().size(), 2u);
+    CBrowserTabUI* tab = s_frame->GameTabs()[0].tab;
+    HWND host = s_frame->GameTabs()[0].hostWnd;
+    DWORD pid = ProcessOf(host);
+    tab->Selected(true);
+    Pump(100);
+
+    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerNo);
+    ClickCloseBox(tab);
+    ASSERT_EQ(s_frame->GameTabs().size(), 2u);
+    EXPECT_TRUE(tab->IsSelected());
+    EXPECT_TRUE(::IsWindow(host));
+
+    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    ClickCloseBox(tab);
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    EXPECT_TRUE(static_cast<CBrowserTabUI*>(Find(L"BrowserTabHome"))->IsSelected());
+    EXPECT_FALSE(::IsWindowVisible(s_frame->GameTabs()[0].hostWnd));
+    EXPECT_TRUE(ProcessEnds(pid, 5000)) << "the closed tab's host still runs";
+}
+
+TEST_F(MainFrameRoad, ClosingTheClientEndsEveryHostWithinAboutTwoSeconds) {
+    std::vector<DWORD> hosts;
+    for (const TGameTabInfo& r : s_frame->GameTabs())
+        if (r.hostWnd) hosts.push_back(ProcessOf(r.hostWnd));
+    ASSERT_FALSE(hosts.empty());
+    g_quitSeen = false;
+    ::PostMessageW(s_main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return !::IsWindow(s_main); }, 10000));
+    EXPECT_TRUE(g_quitSeen || PumpUntil([] { return g_quitSeen; }, 1000));
+    DWORD start = ::GetTickCount();
+    for (DWORD pid : hosts) EXPECT_TRUE(ProcessEnds(pid, 4000)) << pid;
+    EXPECT_LT(::GetTickCount() - start, 4000u);
+    s_main = nullptr;
+}
+
+// The client of the kill test, run only in the child process that test starts: it opens one
+// game tab, writes its host's process id to the file named by KELVO_KILL_CHILD_OUT and waits to
+// be killed.
+TEST(MainFrameKilled, DISABLED_ChildClientForKillTest) {
+    char out[MAX_PATH] = {};
+    ASSERT_TRUE(::GetEnvironmentVariableA("KELVO_KILL_CHILD_OUT", out, MAX_PATH));
+    ASSERT_TRUE(SetUpClientForTesting());
+    CMainFrameWnd* frame = new CMainFrameWnd;
+    HWND main = frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                              WS_EX_STATICEDGE | WS_EX_APPWINDOW);
+    ASSERT_NE(main, nullptr);
+    frame->OpenGameTab(GameUrl(L"1002", L"1", L"龙城霸业", L"首服", L"test"));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->GameTabs().empty() && frame->GameTabs()[0].hostWnd; }, 20000));
+    FILE* f = std::fopen(out, "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%lu\n", static_cast<unsigned long>(ProcessOf(frame->GameTabs()[0].hostWnd)));
+    std::fclose(f);
+    Pump(60000);
+}
+
+TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
+    std::wstring folder = TestEnv::MakeTempFolder(L"killclient");
+    std::wstring outFile = folder + L"\\host.txt";
+    ::SetEnvironmentVariableW(L"KELVO_KILL_CHILD_OUT", outFile.c_str());
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring cmd = L"\"" + std::wstring(self) +
+                       L"\" --gtest_also_run_disabled_tests --gtest_filter=MainFrameKilled.DISABLED_ChildClientForKillTest";
+    std::vector<wchar_t> buf(cmd.begin(), cmd.end());
+    buf.push_back(0);
+    STARTUPINFOW si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ::SetEnvironmentVariableW(L"KELVO_KILL_CHILD_OUT", nullptr);
+    ::CloseHandle(pi.hThread);
+    unsigned long hostPid = 0;
+    bool reported = PumpUntil([&] {
+        FILE* f = _wfopen(outFile.c_str(), L"r");
+        if (!f) return false;
+        bool ok = std::fscanf(f, "%lu", &hostPid) == 1;
+        std::fclose(f);
+        return ok && hostPid != 0;
+    }, 40000);
+    ::TerminateProcess(pi.hProcess, 1);
+    ::WaitForSingleObject(pi.hProcess, 5000);
+    ::CloseHandle(pi.hProcess);
+    ASSERT_TRUE(reported) << "the child client did not embed a host";
+    DWORD start = ::GetTickCount();
+    EXPECT_TRUE(ProcessEnds(hostPid, 4000)) << "the host outlived its killed client";
+    std::printf("host ended %lu ms after the client was killed\n", static_cast<unsigned long>(::GetTickCount() - start));
+    ::DeleteFileW(outFile.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
