@@ -5,6 +5,7 @@
 
 #include "client/core/LoginWnd.h"
 #include "client/core/MainFrameWnd.h"
+#include "client/core/SkinArchive.h"
 
 bool CheckSingleInstance() {
     // Never closed: the mutex marks this process as the running client until it ends.
@@ -23,17 +24,7 @@ bool CheckSingleInstance() {
     return true;
 }
 
-void SetupSkin() {
-    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
-    HINSTANCE module = CPaintManagerUI::GetResourceDll();
-    HRSRC resource = ::FindResourceW(module, L"IDR_ZIPRES", L"ZIPRES");
-    if (!resource) return;
-    HGLOBAL loaded = ::LoadResource(module, resource);
-    const DWORD size = ::SizeofResource(module, resource);
-    if (!loaded || size == 0) return;
-    void* bytes = ::LockResource(loaded);
-    if (bytes) CPaintManagerUI::SetResourceZip(bytes, size);
-}
+void SetupSkin() { UseSkinArchiveResource(L"IDR_ZIPRES"); }
 
 void RunMainWindowStep() { RunMainFrameWindow(); }
 
