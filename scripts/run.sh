@@ -21,10 +21,6 @@ trap 'exit 130' INT TERM
 
 kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
 kelvo_wine_env "$BUILD"
-if [ -f "$BUILD/tests/support/acp_check.exe" ] && ! wine "$BUILD/tests/support/acp_check.exe" >/dev/null 2>&1; then
-  kelvo_log "the Wine system code page is not 936: the zh_CN.UTF-8 locale is missing (scripts/bootstrap.sh makes it)"
-  exit 1
-fi
 if ! fc-list :lang=zh 2>/dev/null | grep -q .; then
   kelvo_log "no Chinese font found (fonts-wqy-zenhei): Chinese texts will show as boxes"
 fi
@@ -65,8 +61,15 @@ if [ ! -f "$CLIENT" ]; then
 fi
 [ -f "$BUILD/client/Corvane.exe" ] || kelvo_log "no Corvane.exe beside the client: game tabs will stay empty"
 
+# Wine processes started so far (the prefix set-up) had no display; the desktop and the services
+# must start with the one chosen now.
+wineserver -k >/dev/null 2>&1
 start_display || exit 1
 kelvo_start_wineserver
+if [ -f "$BUILD/tests/support/acp_check.exe" ] && ! wine "$BUILD/tests/support/acp_check.exe" >/dev/null 2>&1; then
+  kelvo_log "the Wine system code page is not 936: the zh_CN.UTF-8 locale is missing (scripts/bootstrap.sh makes it)"
+  exit 1
+fi
 # The outside-program stand-ins log what the client started them with into this folder.
 OUTSIDE_LOGS="$BUILD/run-outside-logs"
 mkdir -p "$OUTSIDE_LOGS"
