@@ -204,14 +204,16 @@ bool CHttpRequestByWinHttp::Connect() {
     return true;
 }
 
-void CHttpRequestByWinHttp::SendGet() {
-    m_request = OpenHttpRequest(m_connection, L"GET", m_objectName);
-    if (!m_request || IsCancelled()) {
-        m_success = 0;
-        return;
-    }
+bool CHttpRequestByWinHttp::OpenRequestWithHeaders(const wchar_t* verb) {
+    m_request = OpenHttpRequest(m_connection, verb, m_objectName);
+    if (!m_request || IsCancelled())
+        return false;
     AddRequestHeaders(m_request);
-    if (IsCancelled()) {
+    return !IsCancelled();
+}
+
+void CHttpRequestByWinHttp::SendGet() {
+    if (!OpenRequestWithHeaders(L"GET")) {
         m_success = 0;
         return;
     }
@@ -221,13 +223,7 @@ void CHttpRequestByWinHttp::SendGet() {
 }
 
 void CHttpRequestByWinHttp::SendPost() {
-    m_request = OpenHttpRequest(m_connection, L"POST", m_objectName);
-    if (!m_request || IsCancelled()) {
-        m_success = 0;
-        return;
-    }
-    AddRequestHeaders(m_request);
-    if (IsCancelled()) {
+    if (!OpenRequestWithHeaders(L"POST")) {
         m_success = 0;
         return;
     }

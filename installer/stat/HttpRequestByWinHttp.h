@@ -77,6 +77,9 @@ private:
     bool IsCancelled() const;
     void Perform();
     bool Connect();
+    // Opens the request with the given verb and adds its header lines; false when that fails or
+    // the transfer was cancelled meanwhile.
+    bool OpenRequestWithHeaders(const wchar_t* verb);
     void SendGet();
     void SendPost();
     void ReceiveResponse();

@@ -189,14 +189,21 @@ bool CStdDiskObject::NormalizeFilePath(std::wstring& path) {
     return true;
 }
 
-bool CStdDiskObject::IsDirectory(const std::wstring& path) {
-    m_errorText.clear();
+// The operations' common start: an empty path is an internal error (it never stands for the
+// current directory); otherwise `normalized` gets the path's normalised directory form.
+bool CStdDiskObject::NormalizedDirectoryOf(const std::wstring& path, std::wstring& normalized) {
     if (path.empty()) {
         SetInternalErrorText();
         return false;
     }
-    std::wstring normalized = path;
-    if (!NormalizeDirectoryPath(normalized))
+    normalized = path;
+    return NormalizeDirectoryPath(normalized);
+}
+
+bool CStdDiskObject::IsDirectory(const std::wstring& path) {
+    m_errorText.clear();
+    std::wstring normalized;
+    if (!NormalizedDirectoryOf(path, normalized))
         return false;
     const DWORD attributes = GetFileAttributesW(WithoutTrailingSlash(normalized).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -205,12 +212,8 @@ bool CStdDiskObject::IsDirectory(const std::wstring& path) {
 bool CStdDiskObject::ListFiles(const std::wstring& pattern, const std::wstring& directory,
                                std::vector<std::wstring>& names) {
     m_errorText.clear();
-    if (directory.empty()) {
-        SetInternalErrorText();
-        return false;
-    }
-    std::wstring folder = directory;
-    if (!NormalizeDirectoryPath(folder))
+    std::wstring folder;
+    if (!NormalizedDirectoryOf(directory, folder))
         return false;
     if (!IsDirectory(folder)) {
         const DWORD attributes = GetFileAttributesW(WithoutTrailingSlash(folder).c_str());
@@ -239,12 +242,8 @@ bool CStdDiskObject::ListFiles(const std::wstring& pattern, const std::wstring& 
 
 bool CStdDiskObject::CollectSubdirectories(const std::wstring& directory, std::vector<std::wstring>& paths) {
     m_errorText.clear();
-    if (directory.empty()) {
-        SetInternalErrorText();
-        return false;
-    }
-    std::wstring folder = directory;
-    if (!NormalizeDirectoryPath(folder))
+    std::wstring folder;
+    if (!NormalizedDirectoryOf(directory, folder))
         return false;
     const std::wstring search = folder + L"*.*";
     WIN32_FIND_DATAW entry;
@@ -288,12 +287,8 @@ bool CStdDiskObject::ListAllSubdirectories(const std::wstring& directory, std::v
 
 bool CStdDiskObject::DeleteFilesIn(const std::wstring& directory) {
     m_errorText.clear();
-    if (directory.empty()) {
-        SetInternalErrorText();
-        return false;
-    }
-    std::wstring folder = directory;
-    if (!NormalizeDirectoryPath(folder))
+    std::wstring folder;
+    if (!NormalizedDirectoryOf(directory, folder))
         return false;
     std::vector<std::wstring> names;
     if (!ListFiles(L"*.*", folder, names))
@@ -311,12 +306,8 @@ bool CStdDiskObject::DeleteFilesIn(const std::wstring& directory) {
 
 bool CStdDiskObject::DeleteDirectory(const std::wstring& directory) {
     m_errorText.clear();
-    if (directory.empty()) {
-        SetInternalErrorText();
-        return false;
-    }
-    std::wstring folder = directory;
-    if (!NormalizeDirectoryPath(folder))
+    std::wstring folder;
+    if (!NormalizedDirectoryOf(directory, folder))
         return false;
     // A junction or symbolic link is removed as an entry; what it points to stays untouched.
     if (!IsLinkOrJunctionPath(folder) && !DeleteFilesIn(folder))
@@ -331,12 +322,8 @@ bool CStdDiskObject::DeleteDirectory(const std::wstring& directory) {
 
 bool CStdDiskObject::DeleteDirectoryTree(const std::wstring& directory) {
     m_errorText.clear();
-    if (directory.empty()) {
-        SetInternalErrorText();
-        return false;
-    }
-    std::wstring folder = directory;
-    if (!NormalizeDirectoryPath(folder))
+    std::wstring folder;
+    if (!NormalizedDirectoryOf(directory, folder))
         return false;
     if (!IsLinkOrJunctionPath(folder)) {
         std::vector<std::wstring> subdirectories;

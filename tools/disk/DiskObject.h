@@ -41,6 +41,7 @@ public:
 
 private:
     void Show(const std::wstring& text);
+    bool NormalizedDirectoryOf(const std::wstring& path, std::wstring& normalized);
 
     std::wstring m_errorText;
     HWND m_feedbackWindow = nullptr;
