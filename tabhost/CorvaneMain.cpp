@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "UIlib.h"
-#include "client/core/GameTabKey.h"
+#include "common/GameTabKey.h"
 #include "tabhost/DebugTrace.h"
 #include "tabhost/HostOptions.h"
 #include "tabhost/HostState.h"

@@ -1,6 +1,6 @@
 // The shared message table goes before the kit's headers: the kit defines WM_SKINMENU_COMMAND
 // as a macro, which would break the table's constant of that name if it came first.
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 
 #include "tabhost/CorvaneWnd.h"
 
@@ -36,7 +36,7 @@ void CCorvaneWnd::OnFinalMessage(HWND hWnd) {
 void CCorvaneWnd::InitWindow() {
     SetIcon(107);
     if (CControlUI* control = m_PaintManager.FindControl(L"CorvaneWeb")) {
-        m_pBrowser = static_cast<CWebBrowserExUI*>(control->GetInterface(L"WebBrowserEx"));
+        m_pBrowser = static_cast<corvane::CWebBrowserExUI*>(control->GetInterface(L"WebBrowserEx"));
     }
     if (m_pBrowser) m_pBrowser->SetWebBrowserEventHandler(this);
     // Opened from the message loop: after the ready report, so the client has adopted the
@@ -85,7 +85,7 @@ LRESULT CCorvaneWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, boo
 }
 
 CControlUI* CCorvaneWnd::CreateControl(LPCTSTR pstrClass) {
-    if (pstrClass && _wcsicmp(pstrClass, L"WebBrowserEx") == 0) return new CWebBrowserExUI;
+    if (pstrClass && _wcsicmp(pstrClass, L"WebBrowserEx") == 0) return new corvane::CWebBrowserExUI;
     return nullptr;
 }
 

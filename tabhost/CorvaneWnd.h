@@ -13,7 +13,9 @@
 
 #include "UIlib.h"
 
+namespace corvane {
 class CWebBrowserExUI;
+}
 
 class CCorvaneWnd : public WindowImplBase, public CWebBrowserEventHandler {
 public:
@@ -47,7 +49,7 @@ public:
 private:
     void Navigate(const CDuiString& url);
 
-    CWebBrowserExUI* m_pBrowser = nullptr;
+    corvane::CWebBrowserExUI* m_pBrowser = nullptr;
 };
 
 // The game-window thread (argument: the keeper object): makes the game window, sends the ready

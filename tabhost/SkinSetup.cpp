@@ -1,5 +1,5 @@
 #include "tabhost/SkinSetup.h"
 
-#include "client/core/SkinArchive.h"
+#include "common/SkinArchive.h"
 
 void SetupSkin() { UseSkinArchiveResource(L"IDR_ZIP_SKIN"); }

@@ -1,7 +1,7 @@
 #include "tabhost/TabRename.h"
 
-#include "client/core/CopyDataReports.h"
-#include "client/core/GameTabKey.h"
+#include "common/CopyDataReports.h"
+#include "common/GameTabKey.h"
 #include "tools/TextTools.h"
 
 bool MakeTabRenameReport(const CDuiString& startKey, const CDuiString& newUrl, std::wstring& reportText) {

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+namespace corvane {
+
 LPCTSTR CWebBrowserExUI::GetClass() const { return L"WebBrowserExUI"; }
 
 LPVOID CWebBrowserExUI::GetInterface(LPCTSTR pstrName) {
@@ -21,3 +23,5 @@ STDMETHODIMP CWebBrowserExUI::GetIDsOfNames(REFIID, LPOLESTR*, UINT cNames, LCID
     for (UINT i = 0; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;
 }
+
+}  // namespace corvane

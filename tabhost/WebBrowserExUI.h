@@ -6,6 +6,9 @@
 
 #include "activex/UIWebBrowser.h"
 
+// In the host's namespace: the client has a browser control of the same name.
+namespace corvane {
+
 class CWebBrowserExUI : public CWebBrowserUI {
 public:
     LPCTSTR GetClass() const override;
@@ -16,3 +19,5 @@ public:
     STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
                                DISPID* rgDispId) override;
 };
+
+}  // namespace corvane

@@ -2,7 +2,7 @@
 // to its host window embedded in the main window, beside a bare Win32 program that starts a
 // process which makes a window and sends one WM_COPYDATA back (both under the same Wine), and
 // the memory of the client and of one tab host. Needs the service stand-in of the build.
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 
 #include <psapi.h>

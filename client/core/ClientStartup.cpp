@@ -5,7 +5,7 @@
 
 #include "client/core/LoginWnd.h"
 #include "client/core/MainFrameWnd.h"
-#include "client/core/SkinArchive.h"
+#include "common/SkinArchive.h"
 
 bool CheckSingleInstance() {
     // Never closed: the mutex marks this process as the running client until it ends.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/CopyDataReports.h"
+#include "common/CopyDataReports.h"
 #include "core/UIString.h"
 
 class CBrowserTabUI;

@@ -1,7 +1,7 @@
 #include "client/core/LoginNetworkErrorWnd.h"
 
 #include "client/core/LoginWnd.h"
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 
 LPCTSTR CLoginNetworkErrorWnd::GetWindowClassName() const { return WindowIds::kLoginNetworkError.className; }
 

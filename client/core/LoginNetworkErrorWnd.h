@@ -7,7 +7,7 @@
 #pragma once
 
 // The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 
 // The texts of "btnRetry".

@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "client/core/LoginLogic.h"
 #include "client/core/LoginWnd.h"
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 // The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 
 class CLoginOtherWnd : public WindowImplBase, public CWebBrowserEventHandler {

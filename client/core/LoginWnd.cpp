@@ -8,7 +8,7 @@
 #include "client/core/PageTargets.h"
 #include "client/core/UserInfo.h"
 #include "client/core/WebBrowserExUI.h"
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "tools/TextTools.h"
 
 bool g_loginOk = false;
@@ -56,7 +56,7 @@ void CLoginWnd::OnFinalMessage(HWND hWnd) {
 CDuiString CLoginWnd::GetSkinFileName() { return L"LoginWnd.xml"; }
 
 CControlUI* CLoginWnd::CreateControl(LPCTSTR pstrClass) {
-    if (pstrClass && CDuiString(pstrClass).CompareNoCase(L"WebBrowserEx") == 0) return new CWebBrowserExUI;
+    if (pstrClass && CDuiString(pstrClass).CompareNoCase(L"WebBrowserEx") == 0) return new lantrel::CWebBrowserExUI;
     return nullptr;
 }
 
@@ -68,7 +68,7 @@ void CLoginWnd::InitWindow() {
     ::GetWindowRect(m_hWnd, &rc);
     m_nWidth = rc.right - rc.left;
     m_nHeight = rc.bottom - rc.top;
-    m_pWebPage = static_cast<CWebBrowserExUI*>(m_PaintManager.FindControl(L"LoginWebPage"));
+    m_pWebPage = static_cast<lantrel::CWebBrowserExUI*>(m_PaintManager.FindControl(L"LoginWebPage"));
     if (m_pWebPage && !m_pWebPage->GetInterface(L"WebBrowserEx")) m_pWebPage = nullptr;
     if (!m_pWebPage) return;
     m_pWebPage->SetWebBrowserEventHandler(this);

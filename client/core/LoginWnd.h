@@ -12,11 +12,13 @@
 #include <string>
 
 // The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 
 class CLoginOtherWnd;
+namespace lantrel {
 class CWebBrowserExUI;
+}
 
 class CLoginWnd : public WindowImplBase, public CWebBrowserEventHandler {
 public:
@@ -50,11 +52,11 @@ public:
     void ExternalSetAutoLogin(int value);
 
     bool IsChangeUser() const { return m_bChangeUser; }
-    CWebBrowserExUI* GetWebPage() const { return m_pWebPage; }
+    lantrel::CWebBrowserExUI* GetWebPage() const { return m_pWebPage; }
 
 private:
     bool m_bChangeUser;
-    CWebBrowserExUI* m_pWebPage = nullptr;
+    lantrel::CWebBrowserExUI* m_pWebPage = nullptr;
     int m_nWidth = 0;
     int m_nHeight = 0;
     // The partner pop-up while it runs modally inside NewWindow3. A WM_CLOSE meanwhile (a login

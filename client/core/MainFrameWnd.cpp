@@ -7,8 +7,8 @@
 #include "BuildSettings.h"
 #include "client/core/ClientStartup.h"
 #include "client/core/ConfigStore.h"
-#include "client/core/GameTabKey.h"
-#include "client/core/HostCommandLine.h"
+#include "common/GameTabKey.h"
+#include "common/HostCommandLine.h"
 #include "client/core/PageTargets.h"
 #include "client/core/ThreadJoin.h"
 #include "client/core/UserInfo.h"
@@ -94,7 +94,7 @@ void CMainFrameWnd::OnFinalMessage(HWND hWnd) {
 }
 
 CControlUI* CMainFrameWnd::CreateControl(LPCTSTR pstrClass) {
-    if (pstrClass && CDuiString(pstrClass).CompareNoCase(L"WebBrowserEx") == 0) return new CWebBrowserExUI;
+    if (pstrClass && CDuiString(pstrClass).CompareNoCase(L"WebBrowserEx") == 0) return new lantrel::CWebBrowserExUI;
     return CreateClientControl(pstrClass);
 }
 

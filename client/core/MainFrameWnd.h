@@ -12,7 +12,7 @@
 // Threads: the news-delay thread (started at each "textrollend", cancelled and joined at close).
 #pragma once
 
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 
 #include <pthread.h>

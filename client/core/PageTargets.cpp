@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 
 TClockPresetInfo g_clockPreset;
 TRegisteredUserInfo g_registeredUser;

@@ -43,6 +43,8 @@ IExternalTargets& ProductExternalTargets() {
     return targets;
 }
 
+namespace lantrel {
+
 CWebBrowserExUI::~CWebBrowserExUI() = default;
 
 LPCTSTR CWebBrowserExUI::GetClass() const { return L"WebBrowserExUI"; }
@@ -81,3 +83,5 @@ IExternalTargets* CWebBrowserExUI::SetExternalTargetsForTesting(IExternalTargets
     g_externalTargetsOverride = targets;
     return previous;
 }
+
+}  // namespace lantrel

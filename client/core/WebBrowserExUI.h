@@ -7,9 +7,12 @@
 #pragma once
 
 // The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 #include "client/core/ExternalFunctions.h"
+
+// In the client's namespace: the tab host has a browser control of the same name.
+namespace lantrel {
 
 class CWebBrowserExUI : public CWebBrowserUI {
 public:
@@ -29,6 +32,8 @@ public:
     // restores them); returns the previous override.
     static IExternalTargets* SetExternalTargetsForTesting(IExternalTargets* targets);
 };
+
+}  // namespace lantrel
 
 // The product's targets of the page functions.
 IExternalTargets& ProductExternalTargets();

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/core/CopyDataReports.h"
-#include "client/core/GameTabKey.h"
+#include "common/CopyDataReports.h"
+#include "common/GameTabKey.h"
 #include "tabhost/HostOptions.h"
 #include "tabhost/SpeakerMute.h"
 #include "tabhost/TabRename.h"
@@ -145,7 +145,7 @@ TEST(TabRename, MakeTabRenameReport_ReportsOnlyANewKeyWithAServer) {
 }
 
 TEST(HostBrowserControl, ExternalObjectKnowsNoNames) {
-    CWebBrowserExUI control;
+    corvane::CWebBrowserExUI control;
     EXPECT_STREQ(control.GetClass(), L"WebBrowserExUI");
     EXPECT_EQ(control.GetInterface(L"WebBrowserEx"), static_cast<void*>(&control));
     EXPECT_EQ(control.GetInterface(L"webbrowserEX"), static_cast<void*>(&control));

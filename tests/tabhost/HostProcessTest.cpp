@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
-#include "client/core/CopyDataReports.h"
-#include "client/core/GameTabKey.h"
-#include "client/core/HostCommandLine.h"
-#include "client/core/WindowMessages.h"
+#include "common/CopyDataReports.h"
+#include "common/GameTabKey.h"
+#include "common/HostCommandLine.h"
+#include "common/WindowMessages.h"
 #include "tools/TextTools.h"
 
 namespace {

@@ -110,7 +110,7 @@ private:
 class ExternalDispatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = CWebBrowserExUI::SetExternalTargetsForTesting(&targets);
+        previous = lantrel::CWebBrowserExUI::SetExternalTargetsForTesting(&targets);
         IDispatch* external = nullptr;
         ASSERT_EQ(control.GetExternal(&external), S_OK);
         ASSERT_NE(external, nullptr);
@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override {
         if (dispatch) dispatch->Release();
-        CWebBrowserExUI::SetExternalTargetsForTesting(previous);
+        lantrel::CWebBrowserExUI::SetExternalTargetsForTesting(previous);
     }
 
     DISPID IdOf(const wchar_t* name) {
@@ -138,7 +138,7 @@ protected:
 
     RecordingTargets targets;
     IExternalTargets* previous = nullptr;
-    CWebBrowserExUI control;
+    lantrel::CWebBrowserExUI control;
     IDispatch* dispatch = nullptr;
     HRESULT lastResult = S_OK;
 };
@@ -350,7 +350,7 @@ protected:
     HRESULT Invoke(DISPID id, Args& args) {
         return dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, args.Params(), nullptr, nullptr, nullptr);
     }
-    CWebBrowserExUI control;
+    lantrel::CWebBrowserExUI control;
     IDispatch* dispatch = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "client/core/GameTabs.h"
 #include "client/core/controls/BrowserTabUI.h"
 

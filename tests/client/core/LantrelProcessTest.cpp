@@ -14,7 +14,7 @@
 #include "TestEnvironment.h"
 #include "UiAutomation.h"
 #include "client/core/ClientStartup.h"
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "tools/CryptoTools.h"
 #include "tools/TextTools.h"
 

@@ -20,7 +20,7 @@
 #include "client/core/LoginWnd.h"
 #include "client/core/PageTargets.h"
 #include "client/core/WebBrowserExUI.h"
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 
 namespace {
 

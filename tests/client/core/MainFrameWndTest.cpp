@@ -4,7 +4,7 @@
 // cases in order (window destruction is slow under Wine); the last case closes the client.
 #include <gtest/gtest.h>
 
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 #include "UIlib.h"
 
 #include <oleacc.h>

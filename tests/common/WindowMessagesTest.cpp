@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "client/core/WindowMessages.h"
+#include "common/WindowMessages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "client/core/SkinArchive.h"
+#include "common/SkinArchive.h"
 
 #include "UIlib.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/HostCommandLine.h"
+#include "common/HostCommandLine.h"
 
 namespace {
 

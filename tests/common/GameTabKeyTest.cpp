@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/core/GameTabKey.h"
+#include "common/GameTabKey.h"
 
 namespace {
 

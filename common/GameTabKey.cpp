@@ -1,4 +1,4 @@
-#include "client/core/GameTabKey.h"
+#include "common/GameTabKey.h"
 
 #include "tools/TextTools.h"
 

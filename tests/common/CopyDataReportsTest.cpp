@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/CopyDataReports.h"
+#include "common/CopyDataReports.h"
 
 namespace {
 

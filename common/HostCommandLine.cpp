@@ -1,4 +1,4 @@
-#include "client/core/HostCommandLine.h"
+#include "common/HostCommandLine.h"
 
 #include "tools/TextTools.h"
 

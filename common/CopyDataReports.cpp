@@ -1,4 +1,4 @@
-#include "client/core/CopyDataReports.h"
+#include "common/CopyDataReports.h"
 
 #include <cstring>
 #include <vector>
