@@ -23,7 +23,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 dpkg-dev git
   g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine32:i386 xvfb xauth x11-utils imagemagick
-  nsis locales fonts-wqy-zenhei googletest
+  nsis locales fonts-wqy-zenhei googletest openssl osslsigncode
 )
 
 install_packages() {

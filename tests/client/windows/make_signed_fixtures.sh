@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Makes the signed-installer fixtures of the signature tests from one unsigned program:
+#   test-root.der          the root the good and other-publisher files chain to
+#   installer-good.exe     signed by "Kelvo Test Publisher" under that root
+#   installer-other.exe    signed by "Somebody Else" under that root
+#   installer-untrusted.exe signed by "Kelvo Test Publisher" under a root nobody trusts
+#   installer-tampered.exe installer-good.exe with one byte of its code changed
+#   installer-unsigned.exe the program as it is
+# Certificates are made fresh at every build (openssl) and signed with osslsigncode.
+#   make_signed_fixtures.sh UNSIGNED_EXE OUT_DIR
+set -euo pipefail
+unsigned="$1"
+out="$2"
+work="$out/signing"
+rm -rf "$work"
+mkdir -p "$work"
+
+make_root() {  # make_root NAME CN
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/$1.key" -out "$work/$1.pem" -days 30 \
+    -subj "/CN=$2" -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+}
+make_leaf() {  # make_leaf NAME CN ROOT
+  openssl req -newkey rsa:2048 -nodes -keyout "$work/$1.key" -out "$work/$1.csr" -subj "/CN=$2" 2>/dev/null
+  printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' \
+    > "$work/leaf.ext"
+  openssl x509 -req -in "$work/$1.csr" -CA "$work/$3.pem" -CAkey "$work/$3.key" -CAcreateserial \
+    -out "$work/$1.pem" -days 30 -extfile "$work/leaf.ext" 2>/dev/null
+}
+sign() {  # sign LEAF ROOT OUT
+  cat "$work/$1.pem" "$work/$2.pem" > "$work/$1-chain.pem"
+  osslsigncode sign -certs "$work/$1-chain.pem" -key "$work/$1.key" -n "Kelvo Setup" \
+    -in "$unsigned" -out "$3" >/dev/null
+}
+
+make_root root "Kelvo Test Root"
+make_root stranger "Untrusted Test Root"
+make_leaf publisher "Kelvo Test Publisher" root
+make_leaf other "Somebody Else" root
+make_leaf lost "Kelvo Test Publisher" stranger
+
+openssl x509 -in "$work/root.pem" -outform DER -out "$out/test-root.der"
+cp "$unsigned" "$out/installer-unsigned.exe"
+sign publisher root "$out/installer-good.exe"
+sign other root "$out/installer-other.exe"
+sign lost stranger "$out/installer-untrusted.exe"
+cp "$out/installer-good.exe" "$out/installer-tampered.exe"
+# One byte inside the first section's code: the digest no longer matches.
+printf '\x90' | dd of="$out/installer-tampered.exe" bs=1 seek=2048 conv=notrunc 2>/dev/null
+rm -rf "$work"
