@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include "BuildSettings.h"
+#include "client/core/JsonReply.h"
 #include "tools/CryptoTools.h"
 #include "tools/RegistryTools.h"
 #include "tools/TextTools.h"
@@ -45,17 +46,6 @@ std::vector<TNewsInfo> NewsMember(const Json::Value& object) {
     return news;
 }
 
-bool ParseJson(const std::string& text, Json::Value& root) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 std::string MakeLoginParam(const std::string& loginUrl) {
@@ -68,7 +58,7 @@ std::string MakeLoginParam(const std::string& loginUrl) {
 
 bool ParseUserInfoReply(const std::string& reply, TUserInfo& info) {
     Json::Value root;
-    if (!ParseJson(reply, root) || !root.isObject()) return false;
+    if (!ParseJsonText(reply, root) || !root.isObject()) return false;
     TUserInfo read;
     read.bbs_url = TextMember(root, "bbs_url");
     read.questions = TextMember(root, "questions");
