@@ -20,6 +20,8 @@ set(KELVO_PARTNER_DOMAIN_WEIBO "api.weibo.com" CACHE STRING
     "Text that marks a Sina Weibo login page in the login pop-up")
 set(KELVO_UPDATE_PUBLISHER "Kelvo Network Technology Co., Ltd." CACHE STRING
     "Signer name that a downloaded update installer must carry")
+set(KELVO_PRODUCT_VERSION "1.0.0.1" CACHE STRING
+    "Product version of Lantrel.exe (four numbers a.b.c.d): what the version check posts")
 
 function(_kelvo_require_length var len)
   string(LENGTH "${${var}}" _n)
@@ -41,6 +43,11 @@ foreach(_mask KELVO_PARAM_SCRAMBLE_MASK KELVO_REPORT_SCRAMBLE_MASK)
   endif()
   math(EXPR ${_mask}_DEC "${${_mask}}")
 endforeach()
+
+if(NOT KELVO_PRODUCT_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "KELVO_PRODUCT_VERSION must be four numbers such as 1.0.0.1")
+endif()
+string(REPLACE "." "," KELVO_PRODUCT_VERSION_COMMAS "${KELVO_PRODUCT_VERSION}")
 
 if(NOT KELVO_SERVICE_BASE MATCHES "^http://[^/]+$")
   message(FATAL_ERROR "KELVO_SERVICE_BASE must look like http://host:port")
