@@ -12,6 +12,7 @@ main_road_data. The user-data request itself (/box/login/getUserInfoByUid) is an
 
 import html
 import json
+import os
 import re
 import secrets
 import threading
@@ -22,13 +23,19 @@ import main_road_data as data
 from server import Response, html_reply, json_reply, text_reply
 
 # Set by POST /standin/update; None means the default offer below. Cleared by /__reset.
+# "payload" names a file of the build's test fixtures that the download serves (else a text that
+# is no program), "status" the download's HTTP status.
 DEFAULT_UPDATE = {
     "NewVersion": "1.0.0.0",
     "UpdateLog": "1. 新增小号多开功能<br>2. 修复已知问题",
     "file": "Kelvo游戏盒子 安装包 1.0.0.0.exe",
+    "payload": "",
+    "status": 200,
 }
 _update_lock = threading.Lock()
-_update = {"offer": None}
+# "offer": the offer for every client; "targeted": offers for one posted version only, so a test
+# program with a version of its own gets its offer while other clients meet the common one.
+_update = {"offer": None, "targeted": {}, "ids": {}}
 
 # Remembered logins for the login page's auto-login: cookie value -> uid. In memory only, so a
 # restarted stand-in remembers nobody.
@@ -376,8 +383,10 @@ def game_site(req):
 # Version check and installer download
 
 
-def update_offer():
+def update_offer(version=None):
     with _update_lock:
+        if version is not None and version in _update["targeted"]:
+            return dict(_update["targeted"][version])
         return dict(_update["offer"] or DEFAULT_UPDATE)
 
 
@@ -391,42 +400,80 @@ def version_tuple(text):
 
 def check_version(req):
     """POST "version=<text>": NeedUpdate when the offered version is newer than the client's.
-    A missing or unreadable version is offered nothing."""
-    offer = update_offer()
-    mine = version_tuple(unquote(req.form_raw().get("version", "")))
+    A missing or unreadable version is offered nothing. The download address names the offer
+    (its id) before the installer's file name, which is the address's last part."""
+    posted = unquote(req.form_raw().get("version", ""))
+    offer = update_offer(posted)
+    mine = version_tuple(posted)
     newest = version_tuple(offer["NewVersion"])
     need = mine is not None and newest is not None and mine < newest
     return json_reply({
         "NeedUpdate": need,
         "NewVersion": offer["NewVersion"],
         "UpdateLog": offer["UpdateLog"],
-        "NewVersionDownloadUrl": "%s/box/update/download/%s" % (base_url(req), offer["file"]),
+        "NewVersionDownloadUrl": "%s/box/update/download/%s/%s" % (base_url(req), offer_id(offer), offer["file"]),
     })
 
 
+def offer_id(offer):
+    key = json.dumps(offer, sort_keys=True, ensure_ascii=False)
+    with _update_lock:
+        return _update["ids"].setdefault(key, ("o%d" % len(_update["ids"]), offer))[0]
+
+
 def set_update(req):
-    """Test control: POST {"NewVersion", "UpdateLog", "file"} replaces the offer (missing members
-    keep the default's); an empty body restores the default."""
+    """Test control: POST {"NewVersion", "UpdateLog", "file", "payload", "status", "for_version"}
+    replaces the offer (missing members keep the default's); with "for_version" it is the offer
+    for clients that post that version only. An empty body restores the default. The file name
+    may be any text without "/" (names the client must refuse included); "payload" is a plain
+    name of a file in the build's update fixtures."""
     body = req.json()
     if body is None or body == {}:
         with _update_lock:
             _update["offer"] = None
         return json_reply(update_offer())
-    if not isinstance(body, dict) or not all(isinstance(body.get(k, ""), str) for k in DEFAULT_UPDATE):
-        return text_reply("want JSON {NewVersion, UpdateLog, file} with text values", status=400)
+    texts = ("NewVersion", "UpdateLog", "file", "payload", "for_version")
+    if (not isinstance(body, dict) or not all(isinstance(body.get(k, ""), str) for k in texts)
+            or not isinstance(body.get("status", 200), int)):
+        return text_reply("want JSON {NewVersion, UpdateLog, file, payload, for_version} texts and a status",
+                          status=400)
     offer = dict(DEFAULT_UPDATE)
     offer.update({k: body[k] for k in DEFAULT_UPDATE if k in body})
     if "/" in offer["file"] or not offer["file"]:
-        return text_reply("file must be a plain file name", status=400)
+        return text_reply("file must not be empty or hold a /", status=400)
+    if offer["payload"] and not re.match(r"^[A-Za-z0-9_.\-]+$", offer["payload"]):
+        return text_reply("payload must be a plain file name", status=400)
     with _update_lock:
-        _update["offer"] = offer
+        if body.get("for_version"):
+            _update["targeted"][body["for_version"]] = offer
+        else:
+            _update["offer"] = offer
     return json_reply(offer)
 
 
 def update_download(req):
-    """The installer download: any name answers the same bytes (not a program: the client only
-    starts an installer whose signature verifies)."""
-    name = unquote(req.match, encoding="utf-8", errors="replace")
+    """The installer download, /box/update/download/<offer id>/<name>: the offer's payload file,
+    or a text that is no program (the client only starts an installer whose signature verifies),
+    with the offer's status (204: no body; 302: moved elsewhere)."""
+    offer_key, _, name = req.match.partition("/")
+    with _update_lock:
+        found = [o for (i, o) in _update["ids"].values() if i == offer_key]
+    offer = found[0] if found else DEFAULT_UPDATE
+    status = offer.get("status", 200)
+    if status == 204:
+        return Response(b"", status=204, content_type="application/octet-stream")
+    if status in (301, 302, 303, 307):
+        return Response(b"", status=status, headers=[("Location", "%s/box/update/elsewhere.exe" % base_url(req))])
+    if status != 200:
+        return text_reply("status %d" % status, status=status)
+    if offer.get("payload"):
+        folder = req.settings.get("update_fixtures", "")
+        path = os.path.join(folder, offer["payload"])
+        if not folder or not os.path.isfile(path):
+            return text_reply("no such payload", status=404)
+        with open(path, "rb") as f:
+            return Response(f.read(), content_type="application/octet-stream")
+    name = unquote(name, encoding="utf-8", errors="replace")
     payload = ("Kelvo update stand-in payload for %s\n" % name).encode("utf-8") * 64
     return Response(payload, content_type="application/octet-stream")
 
@@ -434,6 +481,8 @@ def update_download(req):
 def reset_update():
     with _update_lock:
         _update["offer"] = None
+        _update["targeted"] = {}
+        _update["ids"] = {}
 
 
 # ---------------------------------------------------------------------------------------------

@@ -7,11 +7,13 @@
 #include <iterator>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "client/windows/InstallerSignature.h"
 
 namespace {
 
-const wchar_t kPublisher[] = L"Kelvo Test Publisher";
+// The fixtures are signed in the name of the build's publisher setting.
+const wchar_t* const kPublisher = BuildSettings::kUpdatePublisher;
 
 bool RunningUnderWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
@@ -65,8 +67,10 @@ TEST_F(InstallerSignatureTest, NoPublisherSettingTrustsNothing) {
 }
 
 TEST_F(InstallerSignatureTest, PublisherNameMustMatchExactly) {
-    EXPECT_EQ(Check(L"installer-good.exe", L"kelvo test publisher"), InstallerSignature::OtherPublisher);
-    EXPECT_EQ(Check(L"installer-good.exe", L"Kelvo Test"), InstallerSignature::OtherPublisher);
+    std::wstring other = kPublisher;
+    other[0] = other[0] == L'K' ? L'k' : L'K';
+    EXPECT_EQ(Check(L"installer-good.exe", other.c_str()), InstallerSignature::OtherPublisher);
+    EXPECT_EQ(Check(L"installer-good.exe", std::wstring(kPublisher).substr(1).c_str()), InstallerSignature::OtherPublisher);
 }
 
 TEST_F(InstallerSignatureTest, RefusesAChainToAnUntrustedRoot) {

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Makes the signed-installer fixtures of the signature tests from one unsigned program:
 #   test-root.der          the root the good and other-publisher files chain to
-#   installer-good.exe     signed by "Kelvo Test Publisher" under that root
+#   installer-good.exe     signed by PUBLISHER under that root
 #   installer-other.exe    signed by "Somebody Else" under that root
-#   installer-untrusted.exe signed by "Kelvo Test Publisher" under a root nobody trusts
+#   installer-untrusted.exe signed by PUBLISHER under a root nobody trusts
 #   installer-tampered.exe installer-good.exe with one byte of its code changed
 #   installer-unsigned.exe the program as it is
 # Certificates are made fresh at every build (openssl) and signed with osslsigncode.
-#   make_signed_fixtures.sh UNSIGNED_EXE OUT_DIR
+#   make_signed_fixtures.sh UNSIGNED_EXE OUT_DIR PUBLISHER
 set -euo pipefail
 unsigned="$1"
 out="$2"
+publisher="$3"
 work="$out/signing"
 rm -rf "$work"
 mkdir -p "$work"
@@ -29,15 +30,16 @@ make_leaf() {  # make_leaf NAME CN ROOT
 }
 sign() {  # sign LEAF ROOT OUT
   cat "$work/$1.pem" "$work/$2.pem" > "$work/$1-chain.pem"
+  rm -f "$3"
   osslsigncode sign -certs "$work/$1-chain.pem" -key "$work/$1.key" -n "Kelvo Setup" \
     -in "$unsigned" -out "$3" >/dev/null
 }
 
 make_root root "Kelvo Test Root"
 make_root stranger "Untrusted Test Root"
-make_leaf publisher "Kelvo Test Publisher" root
+make_leaf publisher "$publisher" root
 make_leaf other "Somebody Else" root
-make_leaf lost "Kelvo Test Publisher" stranger
+make_leaf lost "$publisher" stranger
 
 openssl x509 -in "$work/root.pem" -outform DER -out "$out/test-root.der"
 cp "$unsigned" "$out/installer-unsigned.exe"

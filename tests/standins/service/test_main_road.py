@@ -338,6 +338,31 @@ class MainRoadTest(unittest.TestCase):
                 resp, _ = self.request("POST", "/standin/update", body)
                 self.assertEqual(resp.status, 400)
 
+    def test_UpdateOffer_ForOneVersionWithItsPayloadAndStatus(self):
+        resp, _ = self.request("POST", "/standin/update", json.dumps(
+            {"NewVersion": "9.0.0.0", "file": "..\\..\\canary.exe", "status": 404, "for_version": "0.9.0.7"}))
+        self.assertEqual(resp.status, 200)
+        try:
+            # Other clients still meet the common offer.
+            self.assertEqual(self.check_version(b"version=0.9.0.8")["NewVersion"], "1.0.0.0")
+            reply = self.check_version(b"version=0.9.0.7")
+            self.assertIs(reply["NeedUpdate"], True)
+            self.assertTrue(reply["NewVersionDownloadUrl"].endswith("/..\\..\\canary.exe"))
+            head, _, _ = reply["NewVersionDownloadUrl"].rpartition("/")
+            resp, _ = self.request("GET", head + "/x.exe")
+            self.assertEqual(resp.status, 404)
+            for status in (204, 302):
+                self.request("POST", "/standin/update", json.dumps(
+                    {"NewVersion": "9.0.0.%d" % status, "status": status, "for_version": "0.9.0.7"}))
+                head, _, name = self.check_version(b"version=0.9.0.7")["NewVersionDownloadUrl"].rpartition("/")
+                resp, data = self.request("GET", head + "/" + quote(name.encode("utf-8"), safe=""))
+                self.assertEqual(resp.status, status)
+                self.assertEqual(data, b"")
+            resp, _ = self.request("POST", "/standin/update", json.dumps({"payload": "../x"}))
+            self.assertEqual(resp.status, 400)
+        finally:
+            self.request("POST", "/__reset")
+
     # User record pages ----------------------------------------------------------------------
 
     def test_UserRecord_HasEveryMemberAndItsAddressesAnswer(self):

@@ -1,0 +1,268 @@
+#include "client/windows/UpdateWnd.h"
+
+#include <process.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <memory>
+
+#include "BuildSettings.h"
+#include "client/core/ConfigStore.h"
+#include "client/core/ProductNames.h"
+#include "client/windows/UpdateLogic.h"
+#include "tools/TextTools.h"
+#include "tools/http/LibcurlDownloader.h"
+#include "tools/http/SimpleHttpByCurl.h"
+
+namespace {
+
+constexpr char kDownloadUserAgent[] =
+    "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/46.0.2490.86 Safari/537.36";
+// A transfer slower than a byte a second for half a minute has stalled.
+constexpr long kStallSeconds = 30;
+
+// At most one installer download runs in the process, whichever window started it.
+std::atomic<bool> g_downloadRunning{false};
+
+// What the worker needs, copied out of the window and g_updateInfo before it starts.
+struct TDownloadJob {
+    std::string url;       // already encoded
+    std::string path;      // where the finished installer goes
+    std::string partPath;  // where it is written until complete
+    HWND window = nullptr;
+};
+
+class CProgressToWindow : public CLibcurlCallback {
+public:
+    void OnProgress(void* userData, double total, double received) override {
+        const int percent = DownloadProgressPercent(static_cast<int64_t>(total), static_cast<int64_t>(received));
+        if (percent == m_lastPercent) return;
+        m_lastPercent = percent;
+        ::PostMessageW(static_cast<HWND>(userData), WM_PROGRESS, static_cast<WPARAM>(percent), 0);
+    }
+
+private:
+    int m_lastPercent = -1;
+};
+
+bool FetchInstaller(const TDownloadJob& job) {
+    CProgressToWindow progress;
+    // The downloader holds the file open until it is destroyed: it goes before the rename.
+    CLibcurlDownloader downloader;
+    if (!downloader.m_pCurl) return false;
+    curl_easy_setopt(downloader.m_pCurl, CURLOPT_USERAGENT, kDownloadUserAgent);
+    curl_easy_setopt(downloader.m_pCurl, CURLOPT_CONNECTTIMEOUT, 2L);
+    curl_easy_setopt(downloader.m_pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(downloader.m_pCurl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    downloader.m_pUserData = job.window;
+    downloader.m_pCallback = &progress;
+    if (!downloader.FetchToFile(job.url.c_str(), job.partPath.c_str())) return false;
+    long status = 0;
+    curl_off_t expected = -1, received = 0;
+    curl_easy_getinfo(downloader.m_pCurl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(downloader.m_pCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    curl_easy_getinfo(downloader.m_pCurl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    return IsCompleteInstallerDownload(status, expected, received);
+}
+
+void __cdecl DownloadUpdate(void* argument) {
+    std::unique_ptr<TDownloadJob> job(static_cast<TDownloadJob*>(argument));
+    bool complete = FetchInstaller(*job);
+    if (complete)
+        complete = ::MoveFileExA(job->partPath.c_str(), job->path.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!complete) ::DeleteFileA(job->partPath.c_str());
+    g_downloadRunning = false;
+    // The window may be gone by now: then the message goes nowhere.
+    ::SendMessageW(job->window, WM_UPDATE_DOWNLOADED, complete ? 1 : 0, 0);
+}
+
+bool ShellStart(const wchar_t* verb, const std::wstring& file, const std::wstring& parameters, HANDLE* process) {
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = verb;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&info)) return false;
+    *process = info.hProcess;
+    return true;
+}
+
+CUpdateWnd::InstallerStarter& Starter() {
+    static CUpdateWnd::InstallerStarter starter = &ShellStart;
+    return starter;
+}
+
+// The Update folder under the product's application-data folder, created when missing; with a
+// closing backslash, or empty when it cannot be had.
+std::string UpdateFolder() {
+    wchar_t appData[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, TRUE)) return std::string();
+    const std::wstring product = std::wstring(appData) + L"\\" + ProductNames::kAppDataFolder;
+    const std::wstring folder = product + L"\\Update";
+    ::CreateDirectoryW(product.c_str(), nullptr);
+    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        return std::string();
+    return WideToAnsi(folder) + "\\";
+}
+
+}  // namespace
+
+bool RunElevated(const std::wstring& file, const std::wstring& parameters, HANDLE* process) {
+    *process = nullptr;
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    const bool elevate = ::GetVersionExW(&version) && version.dwMajorVersion > 5;
+    return Starter()(elevate ? L"runas" : L"open", file, parameters, process);
+}
+
+void CUpdateWnd::SetInstallerStarterForTesting(InstallerStarter starter) {
+    Starter() = starter ? std::move(starter) : InstallerStarter(&ShellStart);
+}
+
+LPCTSTR CUpdateWnd::GetWindowClassName() const { return WindowIds::kUpdate.className; }
+
+void CUpdateWnd::OnFinalMessage(HWND hWnd) {
+    WindowImplBase::OnFinalMessage(hWnd);
+    delete this;
+}
+
+CDuiString CUpdateWnd::GetSkinFileName() { return L"UpdateWnd.xml"; }
+
+bool CUpdateWnd::CheckVersion() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::string version = GetFileProductVersion(WideToAnsi(self));
+    std::string reply;
+    CSimpleHttpByCurl http;
+    http.Post(std::string(BuildSettings::kServiceBase) + "/box/update/checkversion", "version=" + version, &reply);
+    return ParseVersionReply(reply, g_updateInfo);
+}
+
+void CUpdateWnd::InitWindow() {
+    SetIcon(107);
+    CenterWindow();
+    m_pProgress = static_cast<CProgressUI*>(m_PaintManager.FindControl(L"UpdatingProgress"));
+
+    const bool answered = CheckVersion();
+    if (g_updateInfo.NeedUpdate) {
+        if (CControlUI* version = m_PaintManager.FindControl(L"NewVersion"))
+            version->SetText(AnsiToWide(g_updateInfo.NewVersion).c_str());
+        if (CControlUI* log = m_PaintManager.FindControl(L"UpdateInfoText"))
+            log->SetText(AnsiToWide(g_updateInfo.UpdateLog).c_str());
+        m_updateFolder = UpdateFolder();
+    }
+    if (!answered)
+        ShowError(kUpdateCheckFailedText);
+    else
+        ShowPanel(g_updateInfo.NeedUpdate ? L"NeedUpdate" : L"NoUpdate");
+}
+
+void CUpdateWnd::ShowPanel(const wchar_t* name) {
+    static const wchar_t* const kPanels[] = {L"NoUpdate", L"NeedUpdate", L"Updating", L"UpdateFinish", L"UpdateError"};
+    for (const wchar_t* panel : kPanels)
+        if (CControlUI* control = m_PaintManager.FindControl(panel)) control->SetVisible(wcscmp(panel, name) == 0);
+}
+
+void CUpdateWnd::ShowError(const wchar_t* text) {
+    if (CControlUI* label = m_PaintManager.FindControl(L"UpdateErrorText")) label->SetText(text);
+    ShowPanel(L"UpdateError");
+}
+
+void CUpdateWnd::OnClick(TNotifyUI& msg) {
+    const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    if (name.CompareNoCase(L"updatebtn") == 0) {
+        StartDownload();
+    } else if (name.CompareNoCase(L"CancelUpdateBtn") == 0) {
+        ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    } else if (name.CompareNoCase(L"ReRunBtn") == 0) {
+        RunInstaller();
+    }
+    WindowImplBase::OnClick(msg);
+}
+
+void CUpdateWnd::StartDownload() {
+    if (!m_installerPath.empty()) return;  // this window's download already started
+    if (g_downloadRunning) {
+        ShowError(kUpdateBusyText);
+        return;
+    }
+    const std::string name = InstallerFileNameFromUrl(g_updateInfo.NewVersionDownloadUrl);
+    if (name.empty() || m_updateFolder.empty()) {
+        ShowError(kUpdateBadNameText);
+        return;
+    }
+    auto job = std::make_unique<TDownloadJob>();
+    job->url = EncodeInstallerUrl(g_updateInfo.NewVersionDownloadUrl);
+    job->path = m_updateFolder + name;
+    job->partPath = job->path + ".part";
+    job->window = m_hWnd;
+
+    m_installerPath = job->path;
+    if (m_pProgress) m_pProgress->SetValue(0);
+    ShowPanel(L"Updating");
+    g_downloadRunning = true;
+    if (_beginthread(&DownloadUpdate, 0, job.get()) == static_cast<uintptr_t>(-1)) {
+        g_downloadRunning = false;
+        m_installerPath.clear();
+        ShowError(kUpdateDownloadFailedText);
+        return;
+    }
+    job.release();  // the worker owns it now
+}
+
+LRESULT CUpdateWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BOOL& bHandled) {
+    bHandled = FALSE;
+    // Only this window's own download reports; anything else with these numbers is ignored.
+    if (m_installerPath.empty() || m_installerStarted) return 0;
+    if (uMsg == WM_PROGRESS) {
+        if (m_pProgress) m_pProgress->SetValue(static_cast<int>(wParam > 100 ? 100 : wParam));
+    } else if (uMsg == WM_UPDATE_DOWNLOADED) {
+        if (wParam == 1) {
+            ShowPanel(L"UpdateFinish");
+        } else {
+            m_installerPath.clear();
+            ShowError(kUpdateDownloadFailedText);
+        }
+    }
+    return 0;
+}
+
+void CUpdateWnd::RunInstaller() {
+    if (m_installerStarted || m_installerPath.empty()) return;
+    bool autoRun = false;
+    {
+        CConfigStore& store = CConfigStore::Instance();
+        CConfigStore::CLock lock(store);
+        autoRun = store.Document().GetBool("AutoRun", false);
+    }
+    const std::wstring parameters = BuildInstallerParameters(GetExeDirectory(), autoRun);
+    const std::wstring path = AnsiToWide(m_installerPath);
+
+    // Held without write or delete sharing from the check until the installer runs, so the
+    // file that starts is the file that was checked.
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ShowError(kUpdateStartFailedText);
+        return;
+    }
+    if (CheckInstallerSignature(file, path, BuildSettings::kUpdatePublisher) != InstallerSignature::Trusted) {
+        ::CloseHandle(file);
+        ::DeleteFileW(path.c_str());
+        m_installerPath.clear();
+        ShowError(kUpdateRefusedText);
+        return;
+    }
+    HANDLE process = nullptr;
+    const bool started = RunElevated(path, parameters, &process);
+    if (process) ::CloseHandle(process);
+    ::CloseHandle(file);
+    if (!started) {
+        ShowError(kUpdateStartFailedText);
+        return;
+    }
+    m_installerStarted = true;
+}
