@@ -1,8 +1,9 @@
 // The main window's game tabs without the window: the ordered tab records, the process ids of
 // the tab hosts the client started, and the rules by which tabs are found, named and selected
-// and by which a host's WM_COPYDATA report is accepted. The window does the Win32 work (controls,
-// processes, SetParent); this class decides. Tabs are found by their control's text and name,
-// so the records only point at controls owned by the tab strip.
+// and by which a host's WM_COPYDATA report is accepted. The main window (controls) and its
+// CGameHostController (processes, SetParent) do the Win32 work; this class decides. Tabs are
+// found by their control's text and name, so the records only point at controls owned by the
+// tab strip.
 #pragma once
 
 #include <windows.h>

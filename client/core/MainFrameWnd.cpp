@@ -8,9 +8,7 @@
 #include "client/core/ClientStartup.h"
 #include "client/core/ConfigStore.h"
 #include "common/GameTabKey.h"
-#include "common/HostCommandLine.h"
 #include "client/core/PageTargets.h"
-#include "client/core/ThreadJoin.h"
 #include "client/core/UserInfo.h"
 #include "client/core/WebBrowserExUI.h"
 #include "client/core/controls/BrowserTabUI.h"
@@ -29,7 +27,6 @@ CMainFrameWnd* g_mainFrame = nullptr;
 namespace {
 
 constexpr UINT kMainIconId = 107;
-constexpr LONG kHostStyleKeep = 0x3F33FFFF;  // clears WS_POPUP, WS_CAPTION, WS_SYSMENU, WS_THICKFRAME
 
 bool AskCloseQuestion(HWND owner) {
     return ::MessageBoxW(owner, L"您是否确定要退出当前游戏？", L"提示", MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -37,18 +34,6 @@ bool AskCloseQuestion(HWND owner) {
 CMainFrameWnd::CloseQuestion g_closeQuestion = &AskCloseQuestion;
 
 CDuiString Wide(const std::string& ansi) { return CDuiString(AnsiToWide(ansi)); }
-
-void* NewsDelayThread(void* arg) {
-    HWND main = static_cast<HWND>(arg);
-    for (int i = 0; i < 10; ++i) {
-        pthread_testcancel();
-        ::Sleep(500);
-    }
-    ::PostMessageW(main, WM_NEXT_NEWS, 0, 0);
-    return nullptr;
-}
-
-RECT ClientRectOf(CControlUI* control) { return control ? control->GetPos() : RECT{0, 0, 0, 0}; }
 
 }  // namespace
 
@@ -84,11 +69,6 @@ LPCTSTR CMainFrameWnd::GetWindowClassName() const { return WindowIds::kMainFrame
 CDuiString CMainFrameWnd::GetSkinFileName() { return CDuiString(L"MainWnd.xml"); }
 
 void CMainFrameWnd::OnFinalMessage(HWND hWnd) {
-    for (CMenuWnd** menu : {&m_pUserMenu, &m_pSysMenu, &m_pTrayMenu, &m_pMoreMenu}) {
-        delete *menu;
-        *menu = nullptr;
-    }
-    m_trayIcon.DeleteTrayIcon();
     WindowImplBase::OnFinalMessage(hWnd);
     delete this;
 }
@@ -109,9 +89,8 @@ void CMainFrameWnd::InitWindow() {
         ::CreateDirectoryA(product.c_str(), nullptr);
         g_dataDir = product + "\\Data";
         ::CreateDirectoryA(g_dataDir.c_str(), nullptr);
-        m_shortcutFolder = AnsiToWide(appData) + L"\\Kelvo游戏盒子\\Shortcut";
-        ::CreateDirectoryW(m_shortcutFolder.c_str(), nullptr);
-        m_shortcutFolder += L"\\";
+        // The desktop shortcuts keep their game icons here.
+        ::CreateDirectoryW((AnsiToWide(appData) + L"\\Kelvo游戏盒子\\Shortcut").c_str(), nullptr);
     }
 
     m_pConfig = &CConfigStore::Instance();
@@ -130,18 +109,12 @@ void CMainFrameWnd::InitWindow() {
     m_pPointValue = pm.FindControl(L"pointvalue");
     m_pMainWeb = dynamic_cast<CWebBrowserUI*>(pm.FindControl(L"MainWeb"));
     m_pMsgBox = pm.FindControl(L"msgbox");
-    m_pBossKey = pm.FindControl(L"bosskey");
-    m_pCleanBtn = pm.FindControl(L"CleanBtn");
-    m_pQDBtn = pm.FindControl(L"QDBtn");
-    m_pXHBtn2 = pm.FindControl(L"XHBtn2");
-    m_pSysBtnMenu = pm.FindControl(L"SysBtnMenu");
-    m_pUserMenuBtn = pm.FindControl(L"usermenu");
-    m_pMore = pm.FindControl(L"more");
     m_pHead = dynamic_cast<CHeadUI*>(pm.FindControl(L"Head"));
-    m_pRollText = dynamic_cast<CRollUpTextUI*>(pm.FindControl(L"rolltext"));
     m_pHomeTab = dynamic_cast<CBrowserTabUI*>(pm.FindControl(L"BrowserTabHome"));
     m_pVoice = pm.FindControl(L"Voice");
     m_pMute = pm.FindControl(L"Mute");
+    m_hosts.Attach(m_hWnd, m_pBody);
+    m_news.Attach(m_hWnd, dynamic_cast<CRollUpTextUI*>(pm.FindControl(L"rolltext")));
 
     ShowGuideIfNeeded();
     ShowUserInfo();
@@ -177,38 +150,7 @@ void CMainFrameWnd::ShowUserInfo() {
         m_pMsgBox->SetAttribute(L"msgcount", count);
     }
     if (m_pHead) m_pHead->SetAttribute(L"bkimage", AvatarPictureForType(user.itype).c_str());
-    if (!user.news.empty()) {
-        m_nNewsIndex = 0;
-        ShowNewsItem();
-    }
-}
-
-void CMainFrameWnd::ShowNewsItem() {
-    if (!m_pRollText || m_nNewsIndex < 0 || m_nNewsIndex >= static_cast<int>(g_userInfo.news.size())) return;
-    m_pRollText->SetText(Wide(g_userInfo.news[m_nNewsIndex].title));
-    m_pRollText->StartRoll();
-}
-
-void CMainFrameWnd::ShowNextNews() {
-    if (g_userInfo.news.empty()) return;
-    ++m_nNewsIndex;
-    if (m_nNewsIndex >= static_cast<int>(g_userInfo.news.size()) || m_nNewsIndex < 0) m_nNewsIndex = 0;
-    ShowNewsItem();
-}
-
-void CMainFrameWnd::StartNewsDelay() {
-    // The newest delay is the one kept; an older one still waiting is ended first so that
-    // no thread is left unjoined.
-    if (m_bNewsDelayStarted) {
-        CancelAndJoinPumpingSends(m_newsDelayThread);
-        m_bNewsDelayStarted = false;
-    }
-    if (pthread_create(&m_newsDelayThread, nullptr, &NewsDelayThread, m_hWnd) == 0) m_bNewsDelayStarted = true;
-}
-
-void CMainFrameWnd::OpenNewsLink() {
-    if (m_nNewsIndex < 0 || m_nNewsIndex >= static_cast<int>(g_userInfo.news.size())) return;
-    OpenInIE(g_userInfo.news[m_nNewsIndex].link);
+    m_news.Restart();
 }
 
 void CMainFrameWnd::Notify(TNotifyUI& msg) {
@@ -217,7 +159,7 @@ void CMainFrameWnd::Notify(TNotifyUI& msg) {
     } else if (msg.sType == L"selectchanged") {
         OnTabSelected(msg);
     } else if (msg.sType == L"textrollend") {
-        if (msg.pSender && msg.pSender == m_pRollText) StartNewsDelay();
+        if (m_news.IsNewsLine(msg.pSender)) m_news.OnRollEnd();
     }
     WindowImplBase::Notify(msg);
 }
@@ -226,52 +168,28 @@ void CMainFrameWnd::OnClick(TNotifyUI& msg) {
     if (!msg.pSender) return;
     CDuiString name = msg.pSender->GetName();
     if (name.CompareNoCase(L"closebtn") == 0) {
-        if (!m_pConfig || !m_pConfig->GetCloseNoTip()) ShowCloseTip();
-        else if (m_pConfig->GetCloseExit()) PostMessage(WM_CLOSE);
-        else HideToTray();
+        // Only the settings "close without asking" and "exit on close" end the client here; the
+        // close tip and hiding to the tray come with the tray icon.
+        if (m_pConfig && m_pConfig->GetCloseNoTip() && m_pConfig->GetCloseExit()) PostMessage(WM_CLOSE);
         return;
     }
     if (name.CompareNoCase(L"refresh") == 0) RefreshCurrentPage();
     else if (name.CompareNoCase(L"Voice") == 0) MuteGame();
     else if (name.CompareNoCase(L"Mute") == 0) UnmuteGame();
-    else if (name.CompareNoCase(L"rolltext") == 0) OpenNewsLink();
-    else if (name.CompareNoCase(L"bosskey") == 0) HideToTray();
-    else if (name.CompareNoCase(L"usermenu") == 0 || name.CompareNoCase(L"SysBtnMenu") == 0 ||
-             name.CompareNoCase(L"more") == 0)
-        ShowButtonMenu(name);
-    else OnToolCommand(name);
+    else if (name.CompareNoCase(L"rolltext") == 0) m_news.OpenLink();
     WindowImplBase::OnClick(msg);
 }
 
 LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     switch (uMsg) {
     case WM_COPYDATA: OnCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam)); break;
+    case WM_TIMER: m_hosts.OnTimer(wParam); break;
     case WM_LBUTTONDBLCLK: OnCaptionDblClick(lParam); break;
-    case WM_HOTKEY: OnHotKey(wParam, lParam); break;
-    case WM_TRAYICON_NOTIFY: OnTrayNotify(wParam, lParam); break;
     case WM_RELOAD_USER_INFO: ShowUserInfo(); break;
-    case WM_CLOCK_ALARM: OnClockAlarm(wParam); break;
     case WM_SHOW_GAME_CENTER:
         if (auto* option = dynamic_cast<COptionUI*>(m_PaintManager.FindControl(L"HomePageTab1"))) option->Selected(true);
         break;
-    case WM_CLOCKS_CHANGED: ForwardClocksChanged(); break;
-    case WM_FORWARDED_KEY: RunForwardedKey(wParam, lParam); break;
-    case WM_OPEN_ADD_ACCOUNT: OpenAddAccount(); break;
-    case WM_OPEN_MGR_ACCOUNT: OpenMgrAccount(); break;
-    case WM_NEXT_NEWS: ShowNextNews(); break;
-    case WM_ADD_CLOCK_PRESET: OpenPresetClock(); break;
-    case WM_SKINMENU_COMMAND: {
-        // wParam is a pointer, and any process can post this number: take it only while one of
-        // this window's menus exists, so a foreign post cannot make us free a stray pointer.
-        MenuCmd* record = reinterpret_cast<MenuCmd*>(wParam);
-        bool menuOpen = m_pUserMenu || m_pSysMenu || m_pTrayMenu || m_pMoreMenu;
-        if (record && menuOpen) {
-            record->szName[255] = 0;
-            OnMenuCommand(CDuiString(record->szName));
-            delete record;
-        }
-        break;
-    }
+    case WM_NEXT_NEWS: m_news.ShowNext(); break;
     default: break;
     }
     bHandled = FALSE;
@@ -384,10 +302,7 @@ LRESULT CMainFrameWnd::OnMouseWheel(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
 
 LRESULT CMainFrameWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     StopPollers();
-    if (m_bNewsDelayStarted) {
-        CancelAndJoinPumpingSends(m_newsDelayThread);
-        m_bNewsDelayStarted = false;
-    }
+    m_news.Stop();
     bHandled = FALSE;
     return 0;
 }
@@ -451,7 +366,7 @@ void CMainFrameWnd::OpenGameTab(const std::wstring& url) {
     m_gameTabs.Records().push_back(record);
 
     tab->Selected(true);
-    StartHost(url);
+    m_hosts.StartHost(url, tab->GetName());
 }
 
 void CMainFrameWnd::QueryGameUrls(const std::wstring& url, TGameTabInfo& record) {
@@ -474,25 +389,7 @@ void CMainFrameWnd::QueryGameUrls(const std::wstring& url, TGameTabInfo& record)
     record.web_url = text("web_url");
 }
 
-void CMainFrameWnd::StartHost(const std::wstring& url) {
-    std::wstring commandLine = BuildHostCommandLine(HostProgramPath(), url, m_hWnd);
-    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back(0);
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    m_gameTabs.AddStartedHost(pi.dwProcessId);
-}
-
 int CMainFrameWnd::GetSelectedGameTab() const { return m_gameTabs.GetSelectedGameTab(); }
-
-void CMainFrameWnd::PlaceOverBody(HWND host) {
-    RECT rc = ClientRectOf(m_pBody);
-    ::MoveWindow(host, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
-}
 
 void CMainFrameWnd::NotifyGameTabsChanged() {
     if (HWND manager = FindWindowByIdentity(WindowIds::kMgrAccount)) ::PostMessageW(manager, WM_GAME_TABS_CHANGED, 0, 0);
@@ -522,7 +419,7 @@ void CMainFrameWnd::OnTabSelected(TNotifyUI& msg) {
             if (r.tab && r.tab->GetName() == name) {
                 if (r.hostWnd) {
                     ::ShowWindow(r.hostWnd, SW_SHOW);
-                    PlaceOverBody(r.hostWnd);
+                    m_hosts.PlaceOverBody(r.hostWnd);
                 }
             } else if (!r.detached && r.hostWnd) {
                 ::ShowWindow(r.hostWnd, SW_HIDE);
@@ -541,7 +438,7 @@ void CMainFrameWnd::CloseGameTab(TNotifyUI& msg) {
     int index = m_gameTabs.FindByName(name);
     if (index >= 0) {
         TGameTabInfo& r = m_gameTabs.Records()[index];
-        if (r.hostWnd) ::PostMessageW(r.hostWnd, WM_DESTROY, 0, 0);
+        m_hosts.CloseTabHost(r);
         CBrowserTabUI* control = r.tab;
         m_gameTabs.Records().erase(m_gameTabs.Records().begin() + index);
         m_pTabLayout->Remove(control);
@@ -552,20 +449,8 @@ void CMainFrameWnd::CloseGameTab(TNotifyUI& msg) {
 void CMainFrameWnd::OnCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
     if (!data) return;
     if (data->dwData == COPYDATA_HOST_READY) {
-        HWND host = reinterpret_cast<HWND>(wParam);
-        DWORD pid = 0;
-        if (!host || !::IsWindow(host) || !::GetWindowThreadProcessId(host, &pid)) return;
-        std::wstring key;
-        if (!m_gameTabs.AcceptHostReady(pid, *data, key)) return;
-        int index = m_gameTabs.FindByText(CDuiString(key));
-        if (index >= 0) {
-            m_gameTabs.Records()[index].hostWnd = host;
-            LONG style = ::GetWindowLongW(host, GWL_STYLE);
-            ::SetWindowLongW(host, GWL_STYLE, (style & kHostStyleKeep) | WS_CHILD);
-            ::SetParent(host, m_hWnd);
-            PlaceOverBody(host);
-        }
-        NotifyGameTabsChanged();
+        // Whether or not a tab took the host, the account manager looks again.
+        if (m_hosts.OnHostReady(wParam, *data)) NotifyGameTabsChanged();
     } else if (data->dwData == COPYDATA_TAB_RENAMED) {
         TTabRenamedReport report;
         int index = -1;
@@ -579,12 +464,7 @@ void CMainFrameWnd::OnCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
     }
 }
 
-void CMainFrameWnd::CloseAllGameHosts() {
-    for (const TGameTabInfo& r : m_gameTabs.Records()) {
-        if (r.hostWnd) ::PostMessageW(r.hostWnd, WM_QUIT, 0, 0);
-        if (r.detached && r.gameWnd) ::PostMessageW(r.gameWnd, WM_CLOSE, 0, 0);
-    }
-}
+void CMainFrameWnd::CloseAllGameHosts() { m_hosts.EndAllHosts(); }
 
 void CMainFrameWnd::RefreshCurrentPage() {
     if (m_pHomeTab && m_pHomeTab->IsSelected()) {
@@ -621,7 +501,7 @@ void CMainFrameWnd::SelectNextTab() {
     ::SetFocus(m_hWnd);
 }
 
-// Steps and commands of later pieces -------------------------------------------------------------
+// Steps of later pieces, in the order InitWindow and OnClose run them --------------------------
 
 void CMainFrameWnd::InitHotKeys() {}
 void CMainFrameWnd::ShowGuideIfNeeded() {}
@@ -632,19 +512,6 @@ void CMainFrameWnd::CheckVersion() {}
 void CMainFrameWnd::StartPollers() {}
 void CMainFrameWnd::CountRun() {}
 void CMainFrameWnd::StopPollers() {}
-void CMainFrameWnd::ShowCloseTip() {}
-void CMainFrameWnd::HideToTray() {}
-void CMainFrameWnd::ShowButtonMenu(const CDuiString&) {}
-void CMainFrameWnd::OnTrayNotify(WPARAM, LPARAM) {}
-void CMainFrameWnd::OnClockAlarm(WPARAM) {}
-void CMainFrameWnd::ForwardClocksChanged() {}
-void CMainFrameWnd::RunForwardedKey(WPARAM, LPARAM) {}
-void CMainFrameWnd::OpenAddAccount() {}
-void CMainFrameWnd::OpenMgrAccount() {}
-void CMainFrameWnd::OpenPresetClock() {}
-void CMainFrameWnd::OnToolCommand(const CDuiString&) {}
-void CMainFrameWnd::OnMenuCommand(const CDuiString&) {}
-void CMainFrameWnd::OnHotKey(WPARAM, LPARAM) {}
 
 void RunMainFrameWindow() {
     CMainFrameWnd* frame = new CMainFrameWnd;

@@ -1,31 +1,34 @@
 // CMainFrameWnd: the client's main window ("MainFrameWnd", "Kelvo游戏盒子", skin "MainWnd.xml"):
-// the frame around the hall page "MainWeb", the user area, the news line, the tool bars and the
-// game tabs, whose pages run in tab-host processes (Corvane.exe) whose windows it adopts into
-// "body". One object per process, created after a completed login, reachable as g_mainFrame;
-// it deletes itself after its window is gone. UI thread only, except the news-delay thread.
+// the frame around the hall page "MainWeb", the user area, the tool bars and the game tabs. One
+// object per process, created after a completed login, reachable as g_mainFrame; it deletes
+// itself after its window is gone. The frame keeps the tab strip and decides what opening,
+// selecting and closing a tab does; the tab-host processes and their windows belong to its
+// CGameHostController (GameHostController.h), the news line to its CNewsTicker (NewsTicker.h).
+// UI thread only, except the news ticker's delay thread.
 //
-// Controls: "Head", "username", "vip", "pointvalue", "msgbox", "rolltext", "BrowserTabLayout"
-// with "BrowserTabHome" and the game tabs, "mainpagetool" / "webgamepagetool", "Voice" / "Mute",
-// "body" with "MainWeb", "header", "foot".
-// Messages: WM_COPYDATA (host ready, tab renamed; only from started hosts), WM_RELOAD_USER_INFO,
-// WM_NEXT_NEWS, WM_SHOW_GAME_CENTER, WM_LBUTTONDBLCLK on the caption area, WM_SKINMENU_COMMAND.
-// Threads: the news-delay thread (started at each "textrollend", cancelled and joined at close).
+// Controls: "header", "body" with "MainWeb", "foot"; "Head", "username", "vip", "pointvalue",
+// "msgbox", "rolltext"; "BrowserTabLayout" with "BrowserTabHome" and the game tabs
+// ("BrowserCorvane..."); "mainpagetool" / "webgamepagetool", "Voice" / "Mute", "refresh",
+// "closebtn".
+// Messages: WM_COPYDATA (host ready, tab renamed; only from started hosts), WM_TIMER (the host
+// controller's), WM_RELOAD_USER_INFO, WM_NEXT_NEWS, WM_SHOW_GAME_CENTER, WM_LBUTTONDBLCLK on the
+// caption area.
+// Threads: the news ticker's delay thread (cancelled and joined at OnClose).
 #pragma once
 
 #include "common/WindowMessages.h"
 #include "UIlib.h"
 
-#include <pthread.h>
-
 #include <string>
 #include <vector>
 
+#include "client/core/GameHostController.h"
 #include "client/core/GameTabs.h"
+#include "client/core/NewsTicker.h"
 
 class CBrowserTabUI;
 class CConfigStore;
 class CHeadUI;
-class CRollUpTextUI;
 class CWebBrowserUI;
 
 class CMainFrameWnd : public WindowImplBase, public CWebBrowserEventHandler {
@@ -46,7 +49,6 @@ public:
     LRESULT OnLButtonUp(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-    virtual void OnHotKey(WPARAM wParam, LPARAM lParam);
 
     void Notify(TNotifyUI& msg) override;
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
@@ -61,7 +63,7 @@ public:
 
     void ShowUserInfo();
 
-    // Game tabs.
+    // Game tabs: the tab strip and the tab records here, the host processes in m_hosts.
     void OpenGameTab(const std::wstring& url);
     void OpenGameUrl(const std::string& url);
     void QueryGameUrls(const std::wstring& url, TGameTabInfo& record);
@@ -77,7 +79,6 @@ public:
 
     const std::vector<TGameTabInfo>& GameTabs() const { return m_gameTabs.Records(); }
     CConfigStore* ConfigStore() const { return m_pConfig; }
-    const std::wstring& ShortcutIconFolder() const { return m_shortcutFolder; }
 
     // The answer of the close question of a game tab; the default asks with a message box.
     using CloseQuestion = bool (*)(HWND owner);
@@ -86,17 +87,10 @@ public:
 private:
     void OnCaptionDblClick(LPARAM lParam);
     bool IsCaptionPoint(POINT pt) const;
-    void OnMenuCommand(const CDuiString& itemName);
-    void StartNewsDelay();
-    void ShowNextNews();
-    void ShowNewsItem();
-    void OpenNewsLink();
-    void StartHost(const std::wstring& url);
-    void PlaceOverBody(HWND host);
     void NotifyGameTabsChanged();
     void SelectHallTab();
 
-    // Steps of InitWindow, commands and messages that later pieces of the client fill in.
+    // Steps of InitWindow and OnClose that later pieces of the client fill in, in their order.
     void InitHotKeys();
     void ShowGuideIfNeeded();
     void ShowHotKeyTips();
@@ -106,19 +100,7 @@ private:
     void StartPollers();
     void CountRun();
     void StopPollers();
-    void ShowCloseTip();
-    void HideToTray();
-    void ShowButtonMenu(const CDuiString& name);
-    void OnTrayNotify(WPARAM wParam, LPARAM lParam);
-    void OnClockAlarm(WPARAM wParam);
-    void ForwardClocksChanged();
-    void RunForwardedKey(WPARAM wParam, LPARAM lParam);
-    void OpenAddAccount();
-    void OpenMgrAccount();
-    void OpenPresetClock();
-    void OnToolCommand(const CDuiString& name);
 
-    std::vector<HWND> m_hiddenWindows;
     bool m_bCaptionDrag = false;
     POINT m_ptDragStart = {0, 0};
 
@@ -133,36 +115,16 @@ private:
     CControlUI* m_pPointValue = nullptr;
     CWebBrowserUI* m_pMainWeb = nullptr;
     CControlUI* m_pMsgBox = nullptr;
-    CControlUI* m_pBossKey = nullptr;
-    CControlUI* m_pCleanBtn = nullptr;
-    CControlUI* m_pQDBtn = nullptr;
-    CControlUI* m_pXHBtn2 = nullptr;
-    CMenuWnd* m_pUserMenu = nullptr;
-    CMenuWnd* m_pSysMenu = nullptr;
-    CMenuWnd* m_pTrayMenu = nullptr;
-    CControlUI* m_pSysBtnMenu = nullptr;
-    CControlUI* m_pUserMenuBtn = nullptr;
-    CControlUI* m_pMore = nullptr;
-    CMenuWnd* m_pMoreMenu = nullptr;
     CHeadUI* m_pHead = nullptr;
-
-    std::wstring m_shortcutFolder;
-
-    CRollUpTextUI* m_pRollText = nullptr;
     CBrowserTabUI* m_pHomeTab = nullptr;
-
-    CGameTabs m_gameTabs;
-
     CControlUI* m_pVoice = nullptr;
     CControlUI* m_pMute = nullptr;
-    CTrayIcon m_trayIcon;
+
+    CGameTabs m_gameTabs;
+    CGameHostController m_hosts{m_gameTabs};
+    CNewsTicker m_news{g_userInfo.news};
 
     CConfigStore* m_pConfig = nullptr;
-    bool m_bFullScreen = false;
-    int m_nNewsIndex = -1;
-
-    pthread_t m_newsDelayThread = {};
-    bool m_bNewsDelayStarted = false;
 };
 
 extern CMainFrameWnd* g_mainFrame;

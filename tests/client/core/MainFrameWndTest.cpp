@@ -8,11 +8,13 @@
 #include "UIlib.h"
 
 #include <oleacc.h>
+#include <tlhelp32.h>
 #include <wrl/client.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -537,6 +539,164 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
     std::printf("host ended %lu ms after the client was killed\n", static_cast<unsigned long>(::GetTickCount() - start));
     ::DeleteFileW(outFile.c_str());
     ::RemoveDirectoryW(folder.c_str());
+}
+
+// Hosts whose tabs are gone. The cases open their own main window (the road's has closed) and
+// follow each host started for a tab as a process: the test holds its own handle to it, so its
+// exit code can be read after it has gone.
+using ProcessHandle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
+
+// Process ids of this program's child processes of that file name that run now.
+std::vector<DWORD> RunningChildren(const wchar_t* exeName) {
+    std::vector<DWORD> pids;
+    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return pids;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL ok = ::Process32FirstW(snap, &entry); ok; ok = ::Process32NextW(snap, &entry)) {
+        const wchar_t* base = std::wcsrchr(entry.szExeFile, L'\\');
+        base = base ? base + 1 : entry.szExeFile;
+        if (entry.th32ParentProcessID == ::GetCurrentProcessId() && _wcsicmp(base, exeName) == 0)
+            pids.push_back(entry.th32ProcessID);
+    }
+    ::CloseHandle(snap);
+    return pids;
+}
+
+bool HasEnded(const ProcessHandle& process) { return ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0; }
+
+DWORD ExitCodeOf(const ProcessHandle& process) {
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process.get(), &code);
+    return code;
+}
+
+class MainFrameHostEnd : public MainFrameRoad {
+protected:
+    void TearDown() override { CGameHostController::SetHostProgramForTesting(std::wstring()); }
+
+    struct TStartedHost {
+        DWORD pid = 0;
+        ProcessHandle process{nullptr, &::CloseHandle};
+    };
+
+    // Opens the URL as a new tab and takes the one process of that file name the tab started.
+    static TStartedHost OpenTabAndTakeItsHost(const std::wstring& url, const wchar_t* exeName) {
+        std::vector<DWORD> before = RunningChildren(exeName);
+        size_t tabs = s_frame->GameTabs().size();
+        s_frame->OpenGameTab(url);
+        TStartedHost host;
+        if (s_frame->GameTabs().size() != tabs + 1) return host;
+        for (DWORD pid : RunningChildren(exeName)) {
+            bool old = false;
+            for (DWORD b : before) old = old || b == pid;
+            if (old) continue;
+            EXPECT_EQ(host.pid, 0u) << "one tab started two hosts";
+            host.pid = pid;
+            host.process.reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+        }
+        return host;
+    }
+
+    // Closes the newest tab through its close box's notification, as a click does.
+    static void CloseNewestTab() {
+        TNotifyUI msg;
+        msg.sType = L"tabclosed";
+        msg.pSender = s_frame->GameTabs().back().tab;
+        s_frame->CloseGameTab(msg);
+    }
+
+    static std::wstring FakeHostProgram() { return TestEnv::ProgramFolder() + L"fake_tab_host.exe"; }
+};
+
+TEST_F(MainFrameHostEnd, TabsClosedBeforeTheirHostsReportedLeaveNoHostRunning) {
+    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    ASSERT_TRUE(s_frame->GameTabs().empty());
+    const std::wstring url = GameUrl(L"1001", L"1", kGame, L"双线1区", L"关得快");
+    std::vector<TStartedHost> closed;
+    DWORD start = ::GetTickCount();
+    for (int i = 0; i < 8; ++i) {
+        closed.push_back(OpenTabAndTakeItsHost(url, L"Corvane.exe"));
+        ASSERT_TRUE(closed.back().process) << "no host process for open " << i;
+        CloseNewestTab();
+        ASSERT_TRUE(s_frame->GameTabs().empty());
+    }
+    // The same game once more, kept open: its own host is the one it shows, not one of the
+    // closed tabs' hosts that report with the same key.
+    TStartedHost kept = OpenTabAndTakeItsHost(url, L"Corvane.exe");
+    ASSERT_TRUE(kept.process);
+    ASSERT_EQ(WaitForEmbedded(s_frame->GameTabs()[0].tab->GetText().Str()), 0);
+
+    bool allEnded = PumpUntil([&] {
+        for (const TStartedHost& h : closed)
+            if (!HasEnded(h.process)) return false;
+        return true;
+    }, CGameHostController::kHostReadyTimeoutMs + 5000);
+    std::printf("8 closed tabs: every host gone %lu ms after the first open\n",
+                static_cast<unsigned long>(::GetTickCount() - start));
+    EXPECT_TRUE(allEnded) << "a host outlived its tab";
+    for (const TStartedHost& h : closed) {
+        // 0: the host ended itself on being told to at its report, not by the time-out.
+        EXPECT_EQ(ExitCodeOf(h.process), 0u) << h.pid;
+    }
+    Pump(300);
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    HWND shown = s_frame->GameTabs()[0].hostWnd;
+    EXPECT_EQ(ProcessOf(shown), kept.pid);
+    ExpectEmbeddedOverBody(shown);
+    EXPECT_FALSE(HasEnded(kept.process));
+    int adopted = 0;
+    for (HWND child = nullptr; (child = ::FindWindowExW(s_main, child, L"CorvaneWnd", nullptr)) != nullptr;) ++adopted;
+    EXPECT_EQ(adopted, 1) << "a closed tab's host was adopted";
+
+    CloseNewestTab();
+    EXPECT_TRUE(PumpUntil([&] { return HasEnded(kept.process); }, 5000));
+    EXPECT_EQ(ExitCodeOf(kept.process), 0u);
+    EXPECT_TRUE(RunningChildren(L"Corvane.exe").empty());
+}
+
+TEST_F(MainFrameHostEnd, AHostThatNeverReportsIsEndedWhenItsTimeIsUpOrWhenItsTabClosesLater) {
+    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    CGameHostController::SetHostProgramForTesting(FakeHostProgram());
+    TStartedHost early =
+        OpenTabAndTakeItsHost(GameUrl(L"1001", L"1", kGame, L"双线1区", L"静默甲") + L"&fakehost=silent",
+                              L"fake_tab_host.exe");
+    ASSERT_TRUE(early.process);
+    CloseNewestTab();
+    TStartedHost kept =
+        OpenTabAndTakeItsHost(GameUrl(L"1001", L"1", kGame, L"双线1区", L"静默乙") + L"&fakehost=silent",
+                              L"fake_tab_host.exe");
+    ASSERT_TRUE(kept.process);
+    DWORD keptStart = ::GetTickCount();
+
+    // The closed tab's host never reports: it is ended once a ready report is overdue.
+    EXPECT_TRUE(PumpUntil([&] { return HasEnded(early.process); }, CGameHostController::kHostReadyTimeoutMs + 5000));
+    EXPECT_EQ(ExitCodeOf(early.process), CGameHostController::kEndedHostExitCode);
+
+    // A host of an open tab is left alone however long it takes; its tab can still be closed,
+    // and then it is ended at once, its time being up.
+    PumpUntil([&] { return ::GetTickCount() - keptStart > CGameHostController::kHostReadyTimeoutMs + 1000; },
+              CGameHostController::kHostReadyTimeoutMs + 2000);
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    EXPECT_EQ(s_frame->GameTabs()[0].hostWnd, nullptr);
+    EXPECT_FALSE(HasEnded(kept.process)) << "the host of an open tab was ended";
+    CloseNewestTab();
+    EXPECT_TRUE(s_frame->GameTabs().empty());
+    EXPECT_TRUE(PumpUntil([&] { return HasEnded(kept.process); }, 3000));
+    EXPECT_EQ(ExitCodeOf(kept.process), CGameHostController::kEndedHostExitCode);
+}
+
+TEST_F(MainFrameHostEnd, ClosingTheClientAlsoEndsHostsThatHaveNotReported) {
+    CGameHostController::SetHostProgramForTesting(FakeHostProgram());
+    TStartedHost silent =
+        OpenTabAndTakeItsHost(GameUrl(L"1001", L"1", kGame, L"双线1区", L"静默丙") + L"&fakehost=silent",
+                              L"fake_tab_host.exe");
+    ASSERT_TRUE(silent.process);
+    ::PostMessageW(s_main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return !::IsWindow(s_main); }, 10000));
+    s_main = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return HasEnded(silent.process); }, 3000));
+    EXPECT_EQ(ExitCodeOf(silent.process), CGameHostController::kEndedHostExitCode);
 }
 
 }  // namespace
