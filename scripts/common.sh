@@ -25,7 +25,8 @@ kelvo_build() {  # kelvo_build BUILD_DIR
 }
 
 # The Wine environment of the build: its own 32-bit prefix, the Chinese code page, no menu
-# entries or desktop links leaking to the host, no proxies.
+# entries or desktop links leaking to the host, no proxies. Fails when the prefix cannot be made
+# or a step of scripts/prefix-setup.sh fails (which checks the prefix wineboot made).
 kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
   local build="$1"
   export WINEPREFIX="$build/wineprefix"
@@ -41,10 +42,7 @@ kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
-  # Later set-up steps (stand-ins registered in this prefix only) hook in here.
-  if [ -x "$KELVO_ROOT/scripts/prefix-setup.sh" ]; then
-    "$KELVO_ROOT/scripts/prefix-setup.sh" "$build"
-  fi
+  "$KELVO_ROOT/scripts/prefix-setup.sh" "$build"
 }
 
 # How Wine puts top-level windows on the X display:
@@ -53,16 +51,17 @@ kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
 #   desktop  - all inside one 1600x1000 Wine desktop window (frames and title bars drawn by Wine,
 #              which makes screenshots of an Xvfb display readable);
 #   display  - Wine's defaults, for a person's display with its window manager.
+# Fails when a value cannot be written (a delete fails also when the value is not there).
 kelvo_wine_window_mode() {  # kelvo_wine_window_mode tests|desktop|display
   local x11='HKCU\Software\Wine\X11 Driver' explorer='HKCU\Software\Wine\Explorer'
   case "$1" in
     tests)
       wine reg delete "$explorer" /v Desktop /f >/dev/null 2>&1
-      wine reg add "$x11" /v Managed /d N /f >/dev/null 2>&1 ;;
+      wine reg add "$x11" /v Managed /d N /f >/dev/null 2>&1 || return 1 ;;
     desktop)
       wine reg delete "$x11" /v Managed /f >/dev/null 2>&1
-      wine reg add "$explorer\\Desktops" /v Default /d 1600x1000 /f >/dev/null 2>&1
-      wine reg add "$explorer" /v Desktop /d Default /f >/dev/null 2>&1 ;;
+      wine reg add "$explorer\\Desktops" /v Default /d 1600x1000 /f >/dev/null 2>&1 || return 1
+      wine reg add "$explorer" /v Desktop /d Default /f >/dev/null 2>&1 || return 1 ;;
     *)
       wine reg delete "$explorer" /v Desktop /f >/dev/null 2>&1
       wine reg delete "$x11" /v Managed /f >/dev/null 2>&1 ;;
@@ -96,7 +95,6 @@ kelvo_start_wineserver() {
 kelvo_start_service() {  # kelvo_start_service BUILD_DIR
   local build="$1"
   local server="$KELVO_ROOT/standins/service/server.py"
-  [ -f "$server" ] || { kelvo_log "no service stand-in yet"; return 0; }
   export KELVO_SERVICE_LOG="$build/service-log.jsonl"
   : > "$KELVO_SERVICE_LOG"
   python3 "$server" --settings "$build/standin-settings.json" --log "$KELVO_SERVICE_LOG" \

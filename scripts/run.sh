@@ -5,9 +5,9 @@
 #
 # The client shows on $DISPLAY when that display answers; otherwise it runs on an Xvfb display
 # of its own and a screenshot of that display is written every $KELVO_SCREENSHOT_SECONDS
-# (default 5) seconds to BUILD/run-screenshot.png. Until the client program exists only the
-# service stand-in runs. Everything started here (Xvfb, the stand-in, the screenshots, every Wine
-# process of the build's prefix) is stopped when the client ends or on Ctrl+C.
+# (default 5) seconds to BUILD/run-screenshot.png. Everything started here (Xvfb, the stand-in,
+# the screenshots, every Wine process of the build's prefix) is stopped when the client ends or
+# on Ctrl+C. A failed build or prefix set-up stops the run before anything starts.
 set -uo pipefail
 KELVO_TOOL=run
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -20,7 +20,7 @@ trap kelvo_stop_all EXIT
 trap 'exit 130' INT TERM
 
 kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
-kelvo_wine_env "$BUILD"
+kelvo_wine_env "$BUILD" || { kelvo_log "WINE PREFIX SET-UP FAILED"; exit 1; }
 if ! fc-list :lang=zh 2>/dev/null | grep -q .; then
   kelvo_log "no Chinese font found (fonts-wqy-zenhei): Chinese texts will show as boxes"
 fi
@@ -41,7 +41,7 @@ start_display() {
   [ -n "${DISPLAY:-}" ] && kelvo_log "the display $DISPLAY does not answer: using a display of our own"
   kelvo_start_xvfb || return 1
   # Inside Wine's desktop the windows get frames and title bars, which makes screenshots readable.
-  kelvo_wine_window_mode desktop
+  kelvo_wine_window_mode desktop || { kelvo_log "could not set up Wine's desktop window"; return 1; }
   rm -f "$SHOT"
   screenshots "$DISPLAY" "$SHOT" "$SHOT_EVERY" &
   KELVO_PIDS+=($!)
@@ -49,24 +49,15 @@ start_display() {
 }
 
 kelvo_start_service "$BUILD" || exit 1
-kelvo_log "service stand-in on http://127.0.0.1:${KELVO_SERVICE_PORT:-?}; request log: ${KELVO_SERVICE_LOG:-none}"
-kelvo_log "login page: http://127.0.0.1:${KELVO_SERVICE_PORT:-?}/box/login (demo players: 逍遥玩家 / 123456, test / test)"
-
-if [ ! -f "$CLIENT" ]; then
-  kelvo_log "the client program is not built yet ($CLIENT): only the service stand-in runs (Ctrl+C stops it)"
-  sleep infinity &
-  KELVO_PIDS+=($!)
-  wait $!
-  exit 0
-fi
-[ -f "$BUILD/client/Corvane.exe" ] || kelvo_log "no Corvane.exe beside the client: game tabs will stay empty"
+kelvo_log "service stand-in on http://127.0.0.1:$KELVO_SERVICE_PORT; request log: $KELVO_SERVICE_LOG"
+kelvo_log "login page: http://127.0.0.1:$KELVO_SERVICE_PORT/box/login (demo players: 逍遥玩家 / 123456, test / test)"
 
 # Wine processes started so far (the prefix set-up) had no display; the desktop and the services
 # must start with the one chosen now.
 wineserver -k >/dev/null 2>&1
 start_display || exit 1
 kelvo_start_wineserver
-if [ -f "$BUILD/tests/support/acp_check.exe" ] && ! wine "$BUILD/tests/support/acp_check.exe" >/dev/null 2>&1; then
+if ! wine "$BUILD/tests/support/acp_check.exe" >/dev/null 2>&1; then
   kelvo_log "the Wine system code page is not 936: the zh_CN.UTF-8 locale is missing (scripts/bootstrap.sh makes it)"
   exit 1
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test under Wine, on an Xvfb display of its own, against the
-# local service stand-in. Exits non-zero when anything fails.
+# local service stand-in. Exits non-zero when anything fails or no test ran; the totals come
+# from ctest's JUnit report, BUILD/ctest-junit.xml.
 #
 #   scripts/test.sh [ctest arguments...]      (build folder: $BUILD_DIR, default build/)
 set -uo pipefail
@@ -13,8 +14,8 @@ trap kelvo_stop_all EXIT
 trap 'exit 130' INT TERM
 
 kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
-kelvo_wine_env "$BUILD"
-kelvo_wine_window_mode tests
+kelvo_wine_env "$BUILD" || { kelvo_log "WINE PREFIX SET-UP FAILED"; exit 1; }
+kelvo_wine_window_mode tests || { kelvo_log "could not set the window mode of the test runs"; exit 1; }
 kelvo_start_xvfb || exit 1
 kelvo_start_wineserver
 # Its output goes to a file: Wine services it wakes would otherwise hold our output pipe open.
@@ -26,13 +27,40 @@ fi
 cat "$BUILD/acp-check.log"
 kelvo_start_service "$BUILD" || exit 1
 
-ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --no-tests=error "$@" | tee "$BUILD/ctest.log"
+junit="$BUILD/ctest-junit.xml"
+rm -f "$junit"
+ctest --test-dir "$BUILD" -j "$(nproc)" --output-on-failure --no-tests=error --output-junit "$junit" "$@" |
+  tee "$BUILD/ctest.log"
 rc=${PIPESTATUS[0]}
 
-total=$(grep -Eo 'tests failed out of [0-9]+' "$BUILD/ctest.log" | grep -Eo '[0-9]+$' | tail -n1)
-failed=$(grep -Eo '[0-9]+ tests failed' "$BUILD/ctest.log" | grep -Eo '^[0-9]+' | tail -n1)
-total=${total:-0}; failed=${failed:-0}
+# Every test case of the report that ran and passed counts as passed; every other one (failed,
+# timed out, not run) as failed. A report that is missing or unreadable counts as nothing run.
+totals=$(python3 - "$junit" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+try:
+    cases = ET.parse(sys.argv[1]).getroot().iter("testcase")
+except (OSError, ET.ParseError) as error:
+    print(f"no readable JUnit report: {error}", file=sys.stderr)
+    cases = []
+passed = failed = 0
+for case in cases:
+    if case.get("status") == "disabled":
+        continue
+    if case.get("status") == "run" and case.find("failure") is None and case.find("error") is None:
+        passed += 1
+    else:
+        failed += 1
+print(passed, failed)
+PY
+)
+read -r passed failed <<<"$totals"
+passed=${passed:-0}; failed=${failed:-0}
 echo
-echo "test programs: $((total - failed)) passed, $failed failed"
+echo "test programs: $passed passed, $failed failed"
 echo "total time: $(( $(date +%s) - started )) s"
-exit "$rc"
+if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ] || [ "$passed" -eq 0 ]; then
+  [ "$passed" -eq 0 ] && [ "$failed" -eq 0 ] && kelvo_log "no test ran"
+  exit 1
+fi
+exit 0

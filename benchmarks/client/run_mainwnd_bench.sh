@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 BUILD="${BUILD_DIR:-$KELVO_ROOT/build}"
 trap kelvo_stop_all EXIT
 kelvo_build "$BUILD" >/dev/null || { kelvo_log "BUILD FAILED"; exit 1; }
-kelvo_wine_env "$BUILD"
+kelvo_wine_env "$BUILD" || { kelvo_log "WINE PREFIX SET-UP FAILED"; exit 1; }
 kelvo_start_xvfb || exit 1
 kelvo_start_wineserver
 kelvo_start_service "$BUILD" || exit 1

@@ -18,8 +18,8 @@ fi
 
 exe="$build/standins/outside/iexplore.exe"
 if [ ! -f "$exe" ]; then
-  log "the iexplore stand-in is not built yet ($exe): skipped"
-  exit 0
+  log "the iexplore stand-in $exe is missing: build the project first"
+  exit 1
 fi
 
 drive_c="$WINEPREFIX/drive_c"
@@ -34,10 +34,11 @@ done
 if ! grep -qF '@="C:\\Program Files\\Internet Explorer\\iexplore.exe"' "$WINEPREFIX/system.reg" 2>/dev/null ||
    ! grep -qF '[Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\iexplore.exe]' "$WINEPREFIX/system.reg" 2>/dev/null; then
   wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\iexplore.exe' /ve \
-    /d 'C:\Program Files\Internet Explorer\iexplore.exe' /f >/dev/null 2>&1 || log "could not write the App Paths entry"
+    /d 'C:\Program Files\Internet Explorer\iexplore.exe' /f >/dev/null 2>&1 ||
+    { log "could not write the App Paths entry"; exit 1; }
 fi
 
 if ! grep -qF '"iexplore.exe"="native"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\DllOverrides' /v iexplore.exe /d native /f >/dev/null 2>&1 ||
-    log "could not make Wine prefer the iexplore stand-in"
+    { log "could not make Wine prefer the iexplore stand-in"; exit 1; }
 fi
