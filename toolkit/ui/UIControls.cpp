@@ -40,8 +40,16 @@ LPVOID CLabelUI::GetInterface(LPCTSTR pstrName) {
 void CLabelUI::SetTextStyle(UINT uStyle) { m_uTextStyle = uStyle; Invalidate(); }
 void CLabelUI::SetTextColor(DWORD dwTextColor) { m_dwTextColor = dwTextColor; Invalidate(); }
 void CLabelUI::SetDisabledTextColor(DWORD dwTextColor) { m_dwDisabledTextColor = dwTextColor; Invalidate(); }
-void CLabelUI::SetFont(int index) { m_iFont = index; Invalidate(); }
-void CLabelUI::SetTextPadding(RECT rc) { m_rcTextPadding = rc; Invalidate(); }
+void CLabelUI::SetFont(int index) {
+    m_iFont = index;
+    if (m_bAutoCalcWidth) NeedParentUpdate();
+    Invalidate();
+}
+void CLabelUI::SetTextPadding(RECT rc) {
+    m_rcTextPadding = rc;
+    if (m_bAutoCalcWidth) NeedParentUpdate();
+    Invalidate();
+}
 void CLabelUI::SetShowHtml(bool bShowHtml) {
     m_bShowHtml = bShowHtml;
     if (m_bAutoCalcWidth) NeedParentUpdate();

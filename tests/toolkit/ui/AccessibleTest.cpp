@@ -76,18 +76,13 @@ TEST(Accessibility, EditAndComboFilledAndReadFromAnotherProcess) {
 
 namespace {
 
-long AccessibleChildNamed(IAccessible* acc, const wchar_t* name) {
-    long count = 0;
-    acc->get_accChildCount(&count);
-    for (long i = 1; i <= count; ++i) {
-        VARIANT child;
-        child.vt = VT_I4;
-        child.lVal = i;
-        BSTR text = nullptr;
-        bool match = acc->get_accName(child, &text) == S_OK && text && std::wcscmp(text, name) == 0;
-        if (text) ::SysFreeString(text);
-        if (match) return i;
-    }
+// The accessible child id of a control: its place in the tree order, from 1.
+long AccessibleIdOf(TestWindow& w, const wchar_t* name) {
+    std::vector<CControlUI*> all;
+    w.PM().CollectControls(all);
+    CControlUI* control = w.Find<CControlUI>(name);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == control) return static_cast<long>(i + 1);
     return 0;
 }
 
@@ -132,7 +127,7 @@ TEST(Accessibility, WrittenValuesFollowWhatThePersonCouldEnter) {
     };
     for (const Case& c : cases) {
         std::string label(c.control, c.control + wcslen(c.control));
-        long id = AccessibleChildNamed(acc, c.control);
+        long id = AccessibleIdOf(w, c.control);
         ASSERT_NE(id, 0) << label;
         VARIANT child;
         child.vt = VT_I4;

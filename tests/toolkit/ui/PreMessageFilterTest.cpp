@@ -66,14 +66,18 @@ class PreMessageFilterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(UseSkinArchiveFromResource()); }
     void SetUp() override { g_childKeys.clear(); }
+    // Shows the window with its page child; null when either cannot be made.
+    static HWND ShowWithPage(TestWindow& w) {
+        if (!w.CreateShown(nullptr, WS_POPUP | WS_VISIBLE)) return nullptr;
+        return CreatePageChild(w);
+    }
 };
 
 }  // namespace
 
 TEST_F(PreMessageFilterTest, WindowHandlesItsOwnKeysAndLeavesTheChildsToTheChild) {
     HallWindow w;
-    ASSERT_TRUE(w.CreateShown(nullptr, WS_POPUP | WS_VISIBLE));
-    HWND page = CreatePageChild(w);
+    HWND page = ShowWithPage(w);
     ASSERT_TRUE(page);
     KeyRecorder arrived;
     w.PM().AddMessageFilter(&arrived);
@@ -95,8 +99,7 @@ TEST_F(PreMessageFilterTest, WindowHandlesItsOwnKeysAndLeavesTheChildsToTheChild
 
 TEST_F(PreMessageFilterTest, FilterWithoutTargetStillSeesTheKeysOfWindowAndChild) {
     TestWindow w(kHallSkin, L"DuiTestLegacyFilterWnd");
-    ASSERT_TRUE(w.CreateShown(nullptr, WS_POPUP | WS_VISIBLE));
-    HWND page = CreatePageChild(w);
+    HWND page = ShowWithPage(w);
     ASSERT_TRUE(page);
     KeyRecorder filter;
     w.PM().AddPreMessageFilter(&filter);
