@@ -1,9 +1,12 @@
 // The accessibility face of a toolkit window: one IAccessible for the window's client area whose
 // children are the controls of its tree (child id = position in tree order + 1). Names are the
-// controls' skin names, values their texts; the default action runs the control's activation on
-// the window's thread (posted, so a remote caller never waits for a modal loop).
+// controls' skin names, values their texts (a password edit's stays unread); the default action
+// runs the control's activation on the window's thread (posted, so a remote caller never waits
+// for a modal loop). Writing a value (an edit's text, a combo's row by its text) happens during
+// the call, on the window's thread, with the notifications a person's input would send.
 #include <oleacc.h>
 
+#include <string>
 #include <vector>
 
 #include "ui/UIControl.h"
@@ -83,7 +86,10 @@ struct CPaintManagerUI::AccessibleHolder : public IAccessible {
         if (IsSelf(varChild)) return S_FALSE;
         CControlUI* c = Child(varChild);
         if (!c) return E_INVALIDARG;
-        *pszValue = ::SysAllocString(c->GetText());
+        CDuiString value;
+        HRESULT hr = c->GetAccessibleValue(value);
+        if (hr != S_OK) return hr;
+        *pszValue = ::SysAllocString(value);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT varChild, BSTR* pszDescription) override {
@@ -209,7 +215,18 @@ struct CPaintManagerUI::AccessibleHolder : public IAccessible {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT varChild, BSTR szValue) override {
+        if (!m_pm) return CO_E_OBJNOTCONNECTED;
+        if (IsSelf(varChild)) return DISP_E_MEMBERNOTFOUND;
+        CControlUI* c = Child(varChild);
+        if (!c) return E_INVALIDARG;
+        // Controls live on their window's thread; an apartment that delivers the call elsewhere
+        // gets a refusal rather than a change made behind the window's back.
+        if (::GetWindowThreadProcessId(m_pm->GetPaintWindow(), nullptr) != ::GetCurrentThreadId())
+            return RPC_E_WRONG_THREAD;
+        std::wstring value(szValue ? szValue : L"", szValue ? ::SysStringLen(szValue) : 0);
+        return c->SetAccessibleValue(value.c_str());
+    }
 
     bool IsSelf(const VARIANT& v) const { return v.vt == VT_I4 && v.lVal == CHILDID_SELF; }
 

@@ -416,3 +416,10 @@ void CControlUI::DoPostPaint(HDC, const RECT&) {}
 
 long CControlUI::GetAccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
 LPCTSTR CControlUI::GetAccessibleAction() const { return L"click"; }
+
+HRESULT CControlUI::GetAccessibleValue(CDuiString& value) const {
+    value = GetText();
+    return S_OK;
+}
+
+HRESULT CControlUI::SetAccessibleValue(LPCTSTR) { return DISP_E_MEMBERNOTFOUND; }

@@ -132,6 +132,11 @@ public:
     // Accessibility: the role of this control (ROLE_SYSTEM_*), its default action text.
     virtual long GetAccessibleRole() const;
     virtual LPCTSTR GetAccessibleAction() const;
+    // Accessibility value. Read: S_OK with the text unless the control keeps it secret. Written by
+    // an assistive tool as a person would enter it (notifications included): S_OK, or an error
+    // when the control takes no value (DISP_E_MEMBERNOTFOUND, the default) or refuses this one.
+    virtual HRESULT GetAccessibleValue(CDuiString& value) const;
+    virtual HRESULT SetAccessibleValue(LPCTSTR pstrValue);
 
 protected:
     CPaintManagerUI* m_pManager = nullptr;

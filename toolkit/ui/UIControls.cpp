@@ -40,15 +40,55 @@ LPVOID CLabelUI::GetInterface(LPCTSTR pstrName) {
 void CLabelUI::SetTextStyle(UINT uStyle) { m_uTextStyle = uStyle; Invalidate(); }
 void CLabelUI::SetTextColor(DWORD dwTextColor) { m_dwTextColor = dwTextColor; Invalidate(); }
 void CLabelUI::SetDisabledTextColor(DWORD dwTextColor) { m_dwDisabledTextColor = dwTextColor; Invalidate(); }
-void CLabelUI::SetFont(int index) { m_iFont = index; Invalidate(); }
-void CLabelUI::SetTextPadding(RECT rc) { m_rcTextPadding = rc; Invalidate(); }
-void CLabelUI::SetShowHtml(bool bShowHtml) { m_bShowHtml = bShowHtml; Invalidate(); }
+void CLabelUI::SetFont(int index) {
+    m_iFont = index;
+    if (m_bAutoCalcWidth) NeedParentUpdate();
+    Invalidate();
+}
+void CLabelUI::SetTextPadding(RECT rc) {
+    m_rcTextPadding = rc;
+    if (m_bAutoCalcWidth) NeedParentUpdate();
+    Invalidate();
+}
+void CLabelUI::SetShowHtml(bool bShowHtml) {
+    m_bShowHtml = bShowHtml;
+    if (m_bAutoCalcWidth) NeedParentUpdate();
+    Invalidate();
+}
+
+void CLabelUI::SetAutoCalcWidth(bool bAutoCalcWidth) {
+    if (m_bAutoCalcWidth == bAutoCalcWidth) return;
+    m_bAutoCalcWidth = bAutoCalcWidth;
+    NeedParentUpdate();
+}
+
+void CLabelUI::SetText(LPCTSTR pstrText) {
+    CControlUI::SetText(pstrText);
+    if (m_bAutoCalcWidth) NeedParentUpdate();
+}
+
+int CLabelUI::CalcAutoWidth() const {
+    int width = m_rcTextPadding.left + m_rcTextPadding.right;
+    if (m_pManager && !m_sText.IsEmpty()) {
+        // The paint DC while the window exists; a screen DC for a tree not shown yet.
+        HDC hdc = m_pManager->GetPaintDC();
+        HDC screen = hdc ? nullptr : ::GetDC(nullptr);
+        RECT rc = {0, 0, 0x7FFF, 0x7FFF};
+        UINT style = DT_SINGLELINE | DT_CALCRECT;
+        if (m_bShowHtml) CRenderEngine::DrawHtmlText(hdc ? hdc : screen, m_pManager, rc, m_sText, 0, m_iFont, style);
+        else CRenderEngine::DrawText(hdc ? hdc : screen, m_pManager, rc, m_sText, 0, m_iFont, style);
+        if (screen) ::ReleaseDC(nullptr, screen);
+        width += rc.right - rc.left;
+    }
+    return std::max(width, 1);
+}
 
 SIZE CLabelUI::EstimateSize(SIZE) {
-    if (m_cxyFixed.cy == 0 && m_pManager) {
-        return {m_cxyFixed.cx, m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 4};
-    }
-    return m_cxyFixed;
+    SIZE sz = m_cxyFixed;
+    if (!m_pManager) return sz;
+    if (sz.cy == 0) sz.cy = m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 4;
+    if (m_bAutoCalcWidth) sz.cx = CalcAutoWidth();
+    return sz;
 }
 
 void CLabelUI::DoEvent(TEventUI& event) {
@@ -81,6 +121,8 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetTextPadding(UIAttr::ParseRect(pstrValue));
     } else if (name == L"showhtml") {
         SetShowHtml(UIAttr::ParseBool(pstrValue));
+    } else if (name == L"autocalcwidth") {
+        SetAutoCalcWidth(UIAttr::ParseBool(pstrValue));
     } else {
         CControlUI::SetAttribute(pstrName, pstrValue);
     }
@@ -211,8 +253,11 @@ void CButtonUI::SetForeImage(LPCTSTR p) { m_sForeImage = p; Invalidate(); }
 void CButtonUI::SetHotForeImage(LPCTSTR p) { m_sHotForeImage = p; Invalidate(); }
 
 SIZE CButtonUI::EstimateSize(SIZE szAvailable) {
-    if (m_cxyFixed.cy == 0 && m_pManager) return {m_cxyFixed.cx, m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 8};
-    return CControlUI::EstimateSize(szAvailable);
+    SIZE sz = CControlUI::EstimateSize(szAvailable);
+    if (!m_pManager) return sz;
+    if (sz.cy == 0) sz.cy = m_pManager->GetFontInfo(m_iFont)->tm.tmHeight + 8;
+    if (m_bAutoCalcWidth) sz.cx = CalcAutoWidth();
+    return sz;
 }
 
 void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

@@ -23,7 +23,12 @@ public:
     void SetTextPadding(RECT rc);
     bool IsShowHtml() const { return m_bShowHtml; }
     void SetShowHtml(bool bShowHtml = true);
+    // "autocalcwidth": the label's width follows its text (one line, HTML when shown as HTML) plus
+    // its text padding, instead of a fixed or shared width; a text change lays the parent out again.
+    bool IsAutoCalcWidth() const { return m_bAutoCalcWidth; }
+    void SetAutoCalcWidth(bool bAutoCalcWidth);
 
+    void SetText(LPCTSTR pstrText) override;
     SIZE EstimateSize(SIZE szAvailable) override;
     void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
@@ -31,12 +36,17 @@ public:
     long GetAccessibleRole() const override;
 
 protected:
+    // The width "autocalcwidth" gives: the text's one-line width plus the text padding (at least 1,
+    // so an empty label keeps no share of the free width).
+    int CalcAutoWidth() const;
+
     DWORD m_dwTextColor = 0;
     DWORD m_dwDisabledTextColor = 0;
     int m_iFont = -1;
     UINT m_uTextStyle = DT_VCENTER | DT_SINGLELINE;
     RECT m_rcTextPadding = {0, 0, 0, 0};
     bool m_bShowHtml = false;
+    bool m_bAutoCalcWidth = false;
 };
 
 class CTextUI : public CLabelUI {
@@ -108,7 +118,8 @@ protected:
 };
 
 // An option: selected or not; options of one group (attribute group) exclude each other. Every
-// change of selection, also from code, sends "selectchanged".
+// change of selection sends "selectchanged", also from code, unless the code asks for none with
+// Selected(b, false) (then the other options of the group are cleared quietly too).
 class COptionUI : public CButtonUI {
 public:
     COptionUI();
@@ -134,6 +145,7 @@ public:
     LPCTSTR GetGroup() const { return m_sGroupName; }
     void SetGroup(LPCTSTR pStrGroupName = nullptr);
     bool IsSelected() const { return m_bSelected; }
+    // bTriggerEvent false: the state (and the group) changes without any "selectchanged".
     virtual void Selected(bool bSelected, bool bTriggerEvent = true);
 
     SIZE EstimateSize(SIZE szAvailable) override;

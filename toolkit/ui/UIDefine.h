@@ -9,7 +9,8 @@
 class CControlUI;
 class CPaintManagerUI;
 
-// Posted by CMenuWnd to the window whose paint manager opened the menu (wParam: MenuCmd*).
+// Posted by CMenuWnd to the window whose paint manager opened the menu (wParam: MenuCmd*,
+// lParam: the clicked menu element). The receiver takes the record with CMenuWnd::TakeMenuCommand.
 #define WM_SKINMENU_COMMAND (WM_USER + 121)
 // Notices of a native child window (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are sent back to the child
 // at this base plus the message when the child carries the window property "DuiReflect".
@@ -120,6 +121,13 @@ public:
 class IMessageFilterUI {
 public:
     virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) = 0;
+    // The pre-message filter's call: the message as the thread's loop took it, msg.hwnd naming the
+    // window it is for (the filter's own window or one of its native children). A filter that
+    // must leave a child's keys to the child overrides this; the default hands every message to
+    // MessageHandler. Message filters (AddMessageFilter) get MessageHandler only.
+    virtual LRESULT PreMessageHandler(const MSG& msg, bool& bHandled) {
+        return MessageHandler(msg.message, msg.wParam, msg.lParam, bHandled);
+    }
 };
 
 // Gets a chance at every message the thread's loop takes for a window of its paint manager (S_OK
@@ -136,10 +144,14 @@ public:
     virtual ~IQueryControlText() = default;
 };
 
-// The heap record posted with WM_SKINMENU_COMMAND; the receiver frees it with delete.
+// The heap record posted with WM_SKINMENU_COMMAND. The toolkit keeps every record it posted in a
+// table until the receiver takes it (CMenuWnd::TakeMenuCommand); freeing a record, however it is
+// done, also takes it out of that table, so a freed address is never handed out again.
 struct MenuCmd {
     wchar_t szName[256];
     wchar_t szUserData[1024];
     wchar_t szText[1024];
     BOOL bChecked;
+    static void* operator new(size_t size);
+    static void operator delete(void* p) noexcept;
 };

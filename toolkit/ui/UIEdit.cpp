@@ -366,3 +366,22 @@ void CEditUI::PaintText(HDC hDC) {
 }
 
 long CEditUI::GetAccessibleRole() const { return ROLE_SYSTEM_TEXT; }
+
+HRESULT CEditUI::GetAccessibleValue(CDuiString& value) const {
+    if (m_bPasswordMode) return E_ACCESSDENIED;
+    value = GetText();
+    return S_OK;
+}
+
+HRESULT CEditUI::SetAccessibleValue(LPCTSTR pstrValue) {
+    if (!IsVisible() || !IsEnabled()) return E_FAIL;
+    if (m_bReadOnly) return E_ACCESSDENIED;
+    std::wstring text(pstrValue ? pstrValue : L"");
+    if (m_bNumberOnly && text.find_first_not_of(L"0123456789") != std::wstring::npos) return E_INVALIDARG;
+    if (m_uMaxChar > 0 && text.size() > m_uMaxChar) text.resize(m_uMaxChar);
+    if (text == GetText().Str()) return S_OK;
+    SetText(text.c_str());
+    // An open native edit reports the change itself (EN_CHANGE becomes "textchanged").
+    if (!m_pWindow && m_pManager) m_pManager->SendNotify(this, L"textchanged");
+    return S_OK;
+}

@@ -50,6 +50,11 @@ public:
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
     long GetAccessibleRole() const override;
+    // A password edit's text is not read out (E_ACCESSDENIED), as with a system edit. Writing
+    // sets the text as typing would ("textchanged"), cut to the maximum length; refused while
+    // hidden or disabled (E_FAIL), read-only (E_ACCESSDENIED), or non-digits in a number edit.
+    HRESULT GetAccessibleValue(CDuiString& value) const override;
+    HRESULT SetAccessibleValue(LPCTSTR pstrValue) override;
 
 protected:
     void OpenNativeEdit();

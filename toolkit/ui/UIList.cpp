@@ -840,3 +840,14 @@ void CComboUI::PaintText(HDC hDC) {
 }
 
 long CComboUI::GetAccessibleRole() const { return ROLE_SYSTEM_COMBOBOX; }
+
+HRESULT CComboUI::SetAccessibleValue(LPCTSTR pstrValue) {
+    if (!IsVisible() || !IsEnabled()) return E_FAIL;
+    CDuiString wanted(pstrValue ? pstrValue : L"");
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* row = GetItemAt(i);
+        if (!row || !row->IsVisible() || !row->IsEnabled() || row->GetText() != wanted) continue;
+        return SelectItem(i) ? S_OK : E_FAIL;
+    }
+    return E_INVALIDARG;
+}

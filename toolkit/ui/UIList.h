@@ -216,6 +216,10 @@ public:
     void PaintText(HDC hDC) override;
     void PaintStatusImage(HDC hDC) override;
     long GetAccessibleRole() const override;
+    // The value is the selected row's text; writing one selects the first row showing exactly
+    // that text ("itemselect" as for a choice from the drop-down). E_INVALIDARG when no usable
+    // row shows it (the selection stays), E_FAIL while the combo is hidden or disabled.
+    HRESULT SetAccessibleValue(LPCTSTR pstrValue) override;
 
 protected:
     void Reindex();

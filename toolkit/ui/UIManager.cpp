@@ -660,12 +660,21 @@ bool CPaintManagerUI::TranslateAccelerator(LPMSG pMsg) {
 }
 
 bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+    MSG msg = {};
+    msg.hwnd = m_hWndPaint;
+    msg.message = uMsg;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return PreMessageHandler(msg, lRes);
+}
+
+bool CPaintManagerUI::PreMessageHandler(const MSG& msg, LRESULT& lRes) {
     std::vector<IMessageFilterUI*> filters = m_aPreMessageFilters;
     for (IMessageFilterUI* f : filters) {
         if (std::find(m_aPreMessageFilters.begin(), m_aPreMessageFilters.end(), f) == m_aPreMessageFilters.end())
             continue;
         bool bHandled = false;
-        LRESULT r = f->MessageHandler(uMsg, wParam, lParam, bHandled);
+        LRESULT r = f->PreMessageHandler(msg, bHandled);
         if (bHandled) {
             lRes = r;
             return true;
@@ -688,7 +697,7 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
         if (!mine) continue;
         if (pm->TranslateAccelerator(pMsg)) return true;
         LRESULT lRes = 0;
-        if (pm->PreMessageHandler(pMsg->message, pMsg->wParam, pMsg->lParam, lRes)) return true;
+        if (pm->PreMessageHandler(*pMsg, lRes)) return true;
         // The innermost toolkit window owning a native child gets the message; outer ones too,
         // so a main window sees the keys of its embedded browser.
         if (!isChild) return false;

@@ -170,7 +170,9 @@ public:
     bool RemovePostPaint(CControlUI* pControl);
     void AddDelayedCleanup(CControlUI* pControl);  // deleted once the current message is done
 
-    // Message handling: the window procedure of a toolkit window calls these first.
+    // Message handling: the window procedure of a toolkit window calls these first. The
+    // pre-message filters see msg with its target window; the short form targets this window.
+    bool PreMessageHandler(const MSG& msg, LRESULT& lRes);
     bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
 

@@ -48,16 +48,18 @@ void CMenuWnd::CloseMenu() {
 
 void CMenuWnd::PostCommand(CControlUI* pItem) {
     if (!m_pMainManager || !m_pMainManager->GetPaintWindow()) return;
-    MenuCmd* cmd = new MenuCmd();  // zero-filled
+    HWND receiver = m_pMainManager->GetPaintWindow();
+    std::unique_ptr<MenuCmd> cmd(new MenuCmd());  // zero-filled
     lstrcpynW(cmd->szName, pItem->GetName(), 256);
     lstrcpynW(cmd->szUserData, pItem->GetUserData(), 1024);
     lstrcpynW(cmd->szText, pItem->GetText(), 1024);
     CMenuElementUI* element = static_cast<CMenuElementUI*>(pItem->GetInterface(L"MenuElement"));
     cmd->bChecked = element && element->GetChecked();
-    // The receiver owns the record once the post succeeded.
-    if (!::PostMessageW(m_pMainManager->GetPaintWindow(), WM_SKINMENU_COMMAND, reinterpret_cast<WPARAM>(cmd),
-                        reinterpret_cast<LPARAM>(pItem)))
-        delete cmd;
+    // In the table before the post, so the receiver finds it however soon it runs; a failed post
+    // frees it here (and so takes it out again).
+    HoldMenuCommand(cmd.get(), receiver);
+    if (::PostMessageW(receiver, WM_SKINMENU_COMMAND, reinterpret_cast<WPARAM>(cmd.get()), reinterpret_cast<LPARAM>(pItem)))
+        cmd.release();
 }
 
 void CMenuWnd::Notify(TNotifyUI& msg) {

@@ -1,10 +1,14 @@
 // CMenuWnd: a pop-up menu built from a menu skin (<Menu> with <MenuElement name= text= .../>).
 // It opens at a point with an alignment (which corner sits there), closes when it loses the
 // activation or an item is clicked, and posts WM_SKINMENU_COMMAND with a heap MenuCmd to the
-// window of the paint manager handed to Init (the receiver frees it; the menu frees it only when
-// the post fails). Without an owner element the object does not delete itself: its opener keeps
-// it and deletes it.
+// window of the paint manager handed to Init. The toolkit holds each posted record in a table until
+// the receiver takes it with TakeMenuCommand; a WM_SKINMENU_COMMAND that some other sender posted,
+// with whatever pointer, yields nothing there, so a receiver never frees a pointer it was merely
+// sent. Records of a receiver that went away before taking them are freed with the next post.
+// Without an owner element the object does not delete itself: its opener keeps it and deletes it.
 #pragma once
+
+#include <memory>
 
 #include "ui/UIContainer.h"
 #include "ui/UIControls.h"
@@ -27,6 +31,11 @@ public:
     // Closes the menu as if the user had dismissed it.
     void CloseMenu();
 
+    // The record of a WM_SKINMENU_COMMAND that hWndReceiver got (wParam as it came), when a menu of
+    // this toolkit posted it to that window and it was not taken yet; null for anything else. The
+    // record leaves the toolkit's table, so taking the same pointer again gives null. Any thread.
+    static std::unique_ptr<MenuCmd> TakeMenuCommand(HWND hWndReceiver, WPARAM wParam);
+
     LPCTSTR GetWindowClassName() const override;
     void Notify(TNotifyUI& msg) override;
 
@@ -35,6 +44,9 @@ protected:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
     void PostCommand(CControlUI* pItem);
+    // Puts a record in the table before it is posted to receiver; frees the records of receivers
+    // that are gone (their queued messages went with their window).
+    static void HoldMenuCommand(MenuCmd* cmd, HWND receiver);
 
     CPaintManagerUI m_pm;
     CPaintManagerUI* m_pMainManager = nullptr;

@@ -436,7 +436,9 @@ struct HtmlRun {
     DWORD color;
 };
 
-// Splits the HTML subset into runs of one style.
+// Splits the HTML subset into runs of one style. A tag is its leading letters (so "<br>",
+// "<br/>" and "<b>" are told apart; "<c #FF0000>" and "<f 1>" carry an argument after them);
+// tags of other names are dropped.
 std::vector<HtmlRun> ParseHtml(LPCTSTR text, DWORD color, int font, DWORD linkColor) {
     std::vector<HtmlRun> runs;
     HtmlRun cur = {L"", false, false, false, false, false, font, color};
@@ -456,25 +458,28 @@ std::vector<HtmlRun> ParseHtml(LPCTSTR text, DWORD color, int font, DWORD linkCo
             p = end + 1;
             bool closing = !tag.empty() && tag[0] == L'/';
             if (closing) tag.erase(0, 1);
-            wchar_t kind = tag.empty() ? 0 : tag[0];
-            std::wstring arg = tag.size() > 1 ? tag.substr(1) : std::wstring();
+            size_t nameEnd = 0;
+            while (nameEnd < tag.size() && std::iswalpha(tag[nameEnd])) ++nameEnd;
+            std::wstring name = tag.substr(0, nameEnd);
+            for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
+            std::wstring arg = tag.substr(nameEnd);
             while (!arg.empty() && arg[0] == L' ') arg.erase(0, 1);
             flush();
-            switch (kind) {
-            case L'b': cur.bold = !closing; break;
-            case L'i': cur.italic = !closing; break;
-            case L'u': cur.underline = !closing; break;
-            case L'a': cur.link = !closing; break;
-            case L'n': if (!closing) { HtmlRun nl = cur; nl.text.clear(); nl.newline = true; runs.push_back(nl); } break;
-            case L'c':
+            if (name == L"b") cur.bold = !closing;
+            else if (name == L"i") cur.italic = !closing;
+            else if (name == L"u") cur.underline = !closing;
+            else if (name == L"a") cur.link = !closing;
+            else if ((name == L"n" || name == L"br") && !closing) {
+                HtmlRun nl = cur;
+                nl.text.clear();
+                nl.newline = true;
+                runs.push_back(nl);
+            } else if (name == L"c") {
                 if (closing) { cur.color = colors.empty() ? color : colors.back(); if (!colors.empty()) colors.pop_back(); }
                 else { colors.push_back(cur.color); cur.color = UIAttr::ParseColor(arg.c_str()); }
-                break;
-            case L'f':
+            } else if (name == L"f") {
                 if (closing) { cur.font = fonts.empty() ? font : fonts.back(); if (!fonts.empty()) fonts.pop_back(); }
                 else { fonts.push_back(cur.font); cur.font = UIAttr::ParseInt(arg.c_str()); }
-                break;
-            default: break;
             }
             continue;
         }
@@ -499,6 +504,118 @@ HFONT MakeStyledFont(CPaintManagerUI* pm, const HtmlRun& run, std::vector<HFONT>
     return h;
 }
 
+// Ideographs, kana, hangul and full-width forms: a line may break before or after any of them.
+bool IsCjk(wchar_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Closing marks that stay with the text before them rather than start a line.
+bool IsNoLineStart(wchar_t c) {
+    return std::wcschr(L"，。！？、；：）》」』】〕”’,.!?;:)]}%", c) != nullptr;
+}
+
+// Whether a line may break between text[i - 1] and text[i]: at a blank, or beside a CJK character.
+bool CanBreakBefore(const std::wstring& text, size_t i) {
+    if (i == 0 || i >= text.size()) return false;
+    if (text[i] == L' ') return true;
+    if (IsNoLineStart(text[i])) return false;
+    wchar_t prev = text[i - 1];
+    return prev == L' ' || IsCjk(prev) || IsCjk(text[i]);
+}
+
+// A piece of one run on one line.
+struct HtmlPiece {
+    size_t run;
+    std::wstring text;
+    SIZE size;
+};
+
+struct HtmlLine {
+    std::vector<HtmlPiece> pieces;
+    int width = 0;
+    int height = 0;
+};
+
+// Lays the runs out in lines: <n>/<br> break a multi-line text; with wrapWidth above 0 a line that
+// would grow wider breaks at the last blank or CJK boundary that fits (the blanks at the break do
+// not start the next line), and a word longer than a whole line is cut where it reaches the edge.
+std::vector<HtmlLine> LayoutHtml(HDC hDC, CPaintManagerUI* pm, const std::vector<HtmlRun>& runs, bool single,
+                                 int wrapWidth, std::vector<HFONT>& created) {
+    std::vector<HtmlLine> lines(1);
+    bool wrapPending = false;  // the last piece ended at a wrap break: the next piece opens a line
+    bool atWrapStart = false;  // the current line was opened by a wrap break
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const HtmlRun& run = runs[i];
+        HGDIOBJ old = ::SelectObject(hDC, MakeStyledFont(pm, run, created));
+        TEXTMETRICW tm;
+        ::GetTextMetricsW(hDC, &tm);
+        if (run.newline) {
+            if (!single) {
+                wrapPending = false;
+                atWrapStart = false;
+                // An empty line (two breaks in a row) still takes the height of its font.
+                if (lines.back().height == 0) lines.back().height = tm.tmHeight;
+                lines.emplace_back();
+            }
+            ::SelectObject(hDC, old);
+            continue;
+        }
+        const std::wstring& text = run.text;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            if (wrapPending) {
+                lines.emplace_back();
+                wrapPending = false;
+                atWrapStart = true;
+            }
+            HtmlLine& line = lines.back();
+            if (atWrapStart && line.pieces.empty()) {
+                while (pos < text.size() && text[pos] == L' ') ++pos;
+                if (pos >= text.size()) break;
+            }
+            std::wstring rest = text.substr(pos);
+            size_t take = rest.size();
+            bool breakAfter = false;
+            if (wrapWidth > 0) {
+                int fit = 0;
+                SIZE ignored = {0, 0};
+                ::GetTextExtentExPointW(hDC, rest.c_str(), static_cast<int>(rest.size()), std::max(0, wrapWidth - line.width),
+                                        &fit, nullptr, &ignored);
+                if (fit < static_cast<int>(rest.size())) {
+                    size_t brk = 0;
+                    for (size_t k = static_cast<size_t>(std::max(fit, 0)); k > 0; --k)
+                        if (CanBreakBefore(text, pos + k)) { brk = k; break; }
+                    if (brk > 0) {
+                        take = brk;
+                    } else if (!line.pieces.empty()) {
+                        wrapPending = true;  // nothing of this run fits before a break: next line
+                        continue;
+                    } else {
+                        take = static_cast<size_t>(std::max(fit, 1));
+                    }
+                    breakAfter = true;
+                }
+            }
+            HtmlPiece piece = {i, rest.substr(0, take), {0, 0}};
+            // Blanks at a wrap break take no room at the end of the line.
+            if (breakAfter)
+                while (!piece.text.empty() && piece.text.back() == L' ') piece.text.pop_back();
+            ::GetTextExtentPoint32W(hDC, piece.text.c_str(), static_cast<int>(piece.text.size()), &piece.size);
+            piece.size.cy = tm.tmHeight;
+            line.width += piece.size.cx;
+            line.height = std::max(line.height, static_cast<int>(tm.tmHeight));
+            line.pieces.push_back(piece);
+            pos += take;
+            if (breakAfter) wrapPending = true;
+        }
+        ::SelectObject(hDC, old);
+    }
+    // A text that ends in a break has no line after it.
+    if (lines.size() > 1 && lines.back().pieces.empty()) lines.pop_back();
+    return lines;
+}
+
 }  // namespace
 
 void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
@@ -508,34 +625,15 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     std::vector<HFONT> created;
     ::SetBkMode(hDC, TRANSPARENT);
     bool single = (uStyle & DT_SINGLELINE) != 0;
-    // Measure lines first for alignment.
-    struct Piece { size_t run; SIZE size; };
-    std::vector<std::vector<Piece>> lines(1);
-    std::vector<int> lineWidth(1, 0), lineHeight(1, 0);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].newline && !single) {
-            lines.emplace_back();
-            lineWidth.push_back(0);
-            lineHeight.push_back(0);
-            continue;
-        }
-        HGDIOBJ old = ::SelectObject(hDC, MakeStyledFont(pManager, runs[i], created));
-        SIZE sz = {0, 0};
-        ::GetTextExtentPoint32W(hDC, runs[i].text.c_str(), static_cast<int>(runs[i].text.size()), &sz);
-        TEXTMETRICW tm;
-        ::GetTextMetricsW(hDC, &tm);
-        ::SelectObject(hDC, old);
-        sz.cy = tm.tmHeight;
-        lines.back().push_back({i, sz});
-        lineWidth.back() += sz.cx;
-        lineHeight.back() = max(lineHeight.back(), static_cast<int>(sz.cy));
+    int wrapWidth = (!single && (uStyle & DT_WORDBREAK)) ? std::max(1, static_cast<int>(rc.right - rc.left)) : 0;
+    std::vector<HtmlLine> lines = LayoutHtml(hDC, pManager, runs, single, wrapWidth, created);
+    int total = 0, widest = 0;
+    for (const HtmlLine& line : lines) {
+        total += line.height;
+        widest = max(widest, line.width);
     }
-    int total = 0;
-    for (int h : lineHeight) total += h;
     if (uStyle & DT_CALCRECT) {
-        int w = 0;
-        for (int lw : lineWidth) w = max(w, lw);
-        rc.right = rc.left + w;
+        rc.right = rc.left + widest;
         rc.bottom = rc.top + total;
         for (HFONT h : created) ::DeleteObject(h);
         return;
@@ -545,19 +643,19 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     else if (uStyle & DT_BOTTOM) y = rc.bottom - total;
     int saved = ::SaveDC(hDC);
     ::IntersectClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
-    for (size_t l = 0; l < lines.size(); ++l) {
+    for (const HtmlLine& line : lines) {
         int x = rc.left;
-        if (uStyle & DT_CENTER) x = rc.left + ((rc.right - rc.left) - lineWidth[l]) / 2;
-        else if (uStyle & DT_RIGHT) x = rc.right - lineWidth[l];
-        for (const Piece& piece : lines[l]) {
+        if (uStyle & DT_CENTER) x = rc.left + ((rc.right - rc.left) - line.width) / 2;
+        else if (uStyle & DT_RIGHT) x = rc.right - line.width;
+        for (const HtmlPiece& piece : line.pieces) {
             const HtmlRun& run = runs[piece.run];
             HGDIOBJ old = ::SelectObject(hDC, MakeStyledFont(pManager, run, created));
             ::SetTextColor(hDC, ToColorRef(run.link ? pManager->GetDefaultLinkFontColor() : run.color));
-            ::TextOutW(hDC, x, y + (lineHeight[l] - piece.size.cy), run.text.c_str(), static_cast<int>(run.text.size()));
+            ::TextOutW(hDC, x, y + (line.height - piece.size.cy), piece.text.c_str(), static_cast<int>(piece.text.size()));
             ::SelectObject(hDC, old);
             x += piece.size.cx;
         }
-        y += lineHeight[l];
+        y += line.height;
     }
     ::RestoreDC(hDC, saved);
     for (HFONT h : created) ::DeleteObject(h);

@@ -60,9 +60,10 @@ public:
     // Plain text in a font of the manager (index), with DT_* styles; DT_CALCRECT measures into rc.
     static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor,
                          int iFont, UINT uStyle);
-    // A small HTML subset: <b>..</b>, <i>..</i>, <u>..</u>, <c #AARRGGBB>..</c>, <f n>..</f>, <n> (new
-    // line), <a>..</a> (link colour); unknown tags are dropped. Single line unless the style lacks
-    // DT_SINGLELINE.
+    // A small HTML subset: <b>..</b>, <i>..</i>, <u>..</u>, <c #AARRGGBB>..</c>, <f n>..</f>, <a>..</a>
+    // (link colour), <n> and <br> (new line); unknown tags are dropped. Single line unless the style
+    // lacks DT_SINGLELINE; with DT_WORDBREAK as well, lines wrap at rc's width (at blanks and beside
+    // CJK characters). DT_CALCRECT measures into rc.
     static void DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor,
                              int iFont, UINT uStyle);
     static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont, UINT uStyle);

@@ -1,6 +1,8 @@
 // Helper program of the accessibility test: finds a toolkit window by class, looks up a control
 // by its skin name through the window's IAccessible and runs its default action, as an
 // assistive tool in another process would. Exit code 0: found and clicked; it prints what it saw.
+// With "set <value>" it writes the control's value instead (0: accepted, 15: refused); with
+// "get <value>" it reads it (0: the value, 16: another value, 17: not readable).
 #include <windows.h>
 #include <oleacc.h>
 
@@ -35,7 +37,21 @@ int wmain(int argc, wchar_t** argv) {
             acc->accLocation(&x, &y, &w, &h, child);
             std::printf("found %ls role=%ld action=%ls size=%ldx%ld\n", name, role.lVal, action ? action : L"", w, h);
             if (action) ::SysFreeString(action);
-            rc = SUCCEEDED(acc->accDoDefaultAction(child)) ? 0 : 14;
+            if (argc >= 5 && std::wcscmp(argv[3], L"set") == 0) {
+                BSTR value = ::SysAllocString(argv[4]);
+                HRESULT hr = acc->put_accValue(child, value);
+                ::SysFreeString(value);
+                std::printf("put_accValue 0x%08lx\n", static_cast<unsigned long>(hr));
+                rc = hr == S_OK ? 0 : 15;
+            } else if (argc >= 5 && std::wcscmp(argv[3], L"get") == 0) {
+                BSTR value = nullptr;
+                HRESULT hr = acc->get_accValue(child, &value);
+                std::printf("get_accValue 0x%08lx\n", static_cast<unsigned long>(hr));
+                rc = hr != S_OK ? 17 : (value && std::wcscmp(value, argv[4]) == 0 ? 0 : 16);
+                if (value) ::SysFreeString(value);
+            } else {
+                rc = SUCCEEDED(acc->accDoDefaultAction(child)) ? 0 : 14;
+            }
             ::SysFreeString(name);
             break;
         }

@@ -644,3 +644,26 @@ TEST_F(WindowTest, Tooltip_ShownOnHoverOverControlWithOneHiddenOnLeave) {
     EXPECT_FALSE(::IsWindowVisible(tip));
     ::DestroyWindow(w);
 }
+
+TEST_F(WindowTest, Options_SelectedFromCodeWithoutEventChangesTheGroupQuietly) {
+    TestWindow w(kButtonsSkin);
+    ASSERT_TRUE(w.CreateShown());
+    COptionUI* o1 = w.Find<COptionUI>(L"o1");
+    COptionUI* o2 = w.Find<COptionUI>(L"o2");
+    COptionUI* chk = w.Find<COptionUI>(L"chk");
+    // A window setting its options from stored values, as before any user choice.
+    o2->Selected(true, false);
+    chk->Selected(true, false);
+    EXPECT_FALSE(o1->IsSelected());
+    EXPECT_TRUE(o2->IsSelected());
+    EXPECT_TRUE(chk->IsSelected());
+    EXPECT_TRUE(o2->GetButtonState() & UISTATE_SELECTED);
+    static_cast<CCheckBoxUI*>(chk)->SetCheck(false, false);
+    EXPECT_FALSE(chk->IsSelected());
+    EXPECT_EQ(w.Count(L"selectchanged"), 0);
+    // The plain call still notifies both options of the group, as a click does.
+    o1->Selected(true);
+    EXPECT_EQ(w.Count(L"selectchanged", L"o2"), 1);
+    EXPECT_EQ(w.Count(L"selectchanged", L"o1"), 1);
+    ::DestroyWindow(w);
+}
