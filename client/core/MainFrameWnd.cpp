@@ -8,13 +8,17 @@
 #include "client/core/ClientStartup.h"
 #include "client/core/ConfigStore.h"
 #include "common/GameTabKey.h"
+#include "client/core/JsonReply.h"
 #include "client/core/PageTargets.h"
+#include "client/core/SecondaryWindows.h"
 #include "client/core/UserInfo.h"
 #include "client/core/WebBrowserExUI.h"
 #include "client/core/controls/BrowserTabUI.h"
 #include "client/core/controls/ClientControls.h"
 #include "client/core/controls/HeadUI.h"
 #include "client/core/controls/RollUpTextUI.h"
+#include "client/windows/UpdateLogic.h"
+#include "client/windows/UpdateWnd.h"
 #include "json/json.h"
 #include "tools/http/SimpleHttpByCurl.h"
 #include "tools/text/TextConvert.h"
@@ -376,14 +380,11 @@ void CMainFrameWnd::QueryGameUrls(const std::wstring& url, TGameTabInfo& record)
     std::string reply;
     CSimpleHttpByCurl http;
     if (http.Get(request, &reply) != 0) return;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &errors) || !root.isObject()) return;
+    if (!ParseJsonText(reply, root) || !root.isObject()) return;
     auto text = [&](const char* name) {
-        const Json::Value& v = root[name];
-        return v.isString() ? v.asString() : std::string();
+        const Json::Value* v = JsonMember(root, name);
+        return v && v->isString() ? v->asString() : std::string();
     };
     record.bbs_url = text("bbs_url");
     record.web_url = text("web_url");
@@ -508,7 +509,11 @@ void CMainFrameWnd::ShowGuideIfNeeded() {}
 void CMainFrameWnd::ShowHotKeyTips() {}
 void CMainFrameWnd::HandleShortcutOption() {}
 void CMainFrameWnd::OpenFirstLoginPage() {}
-void CMainFrameWnd::CheckVersion() {}
+void CMainFrameWnd::OpenUpdateWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kUpdate); }
+
+void CMainFrameWnd::CheckVersion() {
+    if (CUpdateWnd::CheckVersion() && g_updateInfo.NeedUpdate) OpenUpdateWnd();
+}
 void CMainFrameWnd::StartPollers() {}
 void CMainFrameWnd::CountRun() {}
 void CMainFrameWnd::StopPollers() {}

@@ -77,6 +77,9 @@ public:
     void UnmuteGame();
     void SelectNextTab();
 
+    // Secondary windows (SecondaryWindows.h): each opens one unless it is open already.
+    void OpenUpdateWnd();
+
     const std::vector<TGameTabInfo>& GameTabs() const { return m_gameTabs.Records(); }
     CConfigStore* ConfigStore() const { return m_pConfig; }
 

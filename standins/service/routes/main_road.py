@@ -424,7 +424,8 @@ def offer_id(offer):
 def set_update(req):
     """Test control: POST {"NewVersion", "UpdateLog", "file", "payload", "status", "for_version"}
     replaces the offer (missing members keep the default's); with "for_version" it is the offer
-    for clients that post that version only. An empty body restores the default. The file name
+    for clients that post that version only ({"for_version", "clear": true} takes it back). An
+    empty body restores the default. The file name
     may be any text without "/" (names the client must refuse included); "payload" is a plain
     name of a file in the build's update fixtures."""
     body = req.json()
@@ -432,6 +433,10 @@ def set_update(req):
         with _update_lock:
             _update["offer"] = None
         return json_reply(update_offer())
+    if isinstance(body, dict) and body.get("clear") is True and isinstance(body.get("for_version"), str):
+        with _update_lock:
+            _update["targeted"].pop(body["for_version"], None)
+        return json_reply(update_offer(body["for_version"]))
     texts = ("NewVersion", "UpdateLog", "file", "payload", "for_version")
     if (not isinstance(body, dict) or not all(isinstance(body.get(k, ""), str) for k in texts)
             or not isinstance(body.get("status", 200), int)):

@@ -700,3 +700,40 @@ TEST_F(MainFrameHostEnd, ClosingTheClientAlsoEndsHostsThatHaveNotReported) {
 }
 
 }  // namespace
+
+namespace {
+
+void OfferUpdateToThisProgram(bool offer) {
+    const std::string body = offer ? "{\"NewVersion\": \"9.9.9.9\", \"UpdateLog\": \"test\", \"file\": \"KelvoSetup.exe\", "
+                                     "\"for_version\": \"9.9.9.8\"}"
+                                   : "{\"for_version\": \"9.9.9.8\", \"clear\": true}";
+    std::string reply;
+    CSimpleHttpByCurl http;
+    http.Post(TestEnv::ServiceUrl("/standin/update"), body, &reply);
+}
+
+// An update offered at start-up opens the update window by itself, owned by the main window.
+TEST(MainFrameUpdate, OfferedUpdateOpensTheUpdateWindowAtStart) {
+    ASSERT_TRUE(SetUpClientForTesting());
+    OfferUpdateToThisProgram(true);
+    CMainFrameWnd* frame = new CMainFrameWnd;
+    HWND main = frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                              WS_EX_STATICEDGE | WS_EX_APPWINDOW);
+    OfferUpdateToThisProgram(false);
+    ASSERT_NE(main, nullptr);
+    HWND update = FindWindowByIdentity(WindowIds::kUpdate);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(::GetWindow(update, GW_OWNER), main);
+    EXPECT_TRUE(::IsWindowVisible(update));
+    // Asked again while it is open, the main window opens no second one.
+    frame->OpenUpdateWnd();
+    int open = 0;
+    for (HWND w = nullptr; (w = ::FindWindowExW(nullptr, w, WindowIds::kUpdate.className, WindowIds::kUpdate.title));)
+        ++open;
+    EXPECT_EQ(open, 1);
+    ::DestroyWindow(update);
+    ::DestroyWindow(main);
+    Pump(200);
+}
+
+}  // namespace

@@ -360,6 +360,8 @@ class MainRoadTest(unittest.TestCase):
                 self.assertEqual(data, b"")
             resp, _ = self.request("POST", "/standin/update", json.dumps({"payload": "../x"}))
             self.assertEqual(resp.status, 400)
+            self.request("POST", "/standin/update", json.dumps({"for_version": "0.9.0.7", "clear": True}))
+            self.assertEqual(self.check_version(b"version=0.9.0.7")["NewVersion"], "1.0.0.0")
         finally:
             self.request("POST", "/__reset")
 
