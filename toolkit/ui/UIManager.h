@@ -189,7 +189,13 @@ public:
     struct AccessibleHolder;  // internal: the window's IAccessible
 
 private:
-    struct TimerInfo;
+    // A control's timer, held by value: a kill or the manager's end frees it with the list.
+    struct TimerInfo {
+        CControlUI* pSender;
+        UINT nLocalID;
+        UINT_PTR uWinTimer;
+        bool bKilled;
+    };
     void PaintWindow();
     void UpdateLayout();
     void SetHot(CControlUI* pNew, const TEventUI& base);
@@ -248,7 +254,7 @@ private:
     std::map<int, TFontInfo> m_fonts;
 
     std::vector<INotifyUI*> m_aNotifiers;
-    std::vector<TimerInfo*> m_aTimers;
+    std::vector<TimerInfo> m_aTimers;
     UINT m_uTimerID = 0x1000;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;
     std::vector<IMessageFilterUI*> m_aMessageFilters;
