@@ -23,6 +23,7 @@
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
 #include "client/core/controls/RollUpTextUI.h"
+#include "tools/ScopedHandle.h"
 #include "tools/http/SimpleHttpByCurl.h"
 #include "tools/text/TextConvert.h"
 #include "tools/text/UrlText.h"
@@ -110,11 +111,9 @@ DWORD ProcessOf(HWND hwnd) {
 
 // True when the process ends within the time (pumping our messages meanwhile).
 bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
-    HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    CScopedKernelHandle h(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     if (!h) return true;
-    bool ended = PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, timeoutMs);
-    ::CloseHandle(h);
-    return ended;
+    return PumpUntil([&] { return ::WaitForSingleObject(h.Get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
 }
 
 bool AnswerYes(HWND) { return true; }
@@ -360,7 +359,7 @@ TEST_F(MainFrameRoad, ReportsFromProcessesTheClientDidNotStartAreIgnored) {
         std::vector<wchar_t> buf(cmd.begin(), cmd.end());
         buf.push_back(0);
         ASSERT_TRUE(::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-        ::CloseHandle(pi.hThread);
+        CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
         HWND fakeWnd = nullptr;
         PumpUntil([&] {
             fakeWnd = ::FindWindowW(L"Static", L"FakeTabHost");
@@ -372,9 +371,8 @@ TEST_F(MainFrameRoad, ReportsFromProcessesTheClientDidNotStartAreIgnored) {
             EXPECT_NE(::GetParent(fakeWnd), s_main) << WideToAnsi(mode);
         }
         EXPECT_EQ(s_frame->GameTabs()[0].hostWnd, realHost) << WideToAnsi(mode);
-        ::TerminateProcess(pi.hProcess, 0);
-        ::WaitForSingleObject(pi.hProcess, 5000);
-        ::CloseHandle(pi.hProcess);
+        ::TerminateProcess(process.Get(), 0);
+        ::WaitForSingleObject(process.Get(), 5000);
     }
 }
 
@@ -521,7 +519,7 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
     PROCESS_INFORMATION pi = {};
     ASSERT_TRUE(::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     ::SetEnvironmentVariableW(L"KELVO_KILL_CHILD_OUT", nullptr);
-    ::CloseHandle(pi.hThread);
+    CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
     unsigned long hostPid = 0;
     bool reported = PumpUntil([&] {
         FILE* f = _wfopen(outFile.c_str(), L"r");
@@ -530,9 +528,9 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
         std::fclose(f);
         return ok && hostPid != 0;
     }, 40000);
-    ::TerminateProcess(pi.hProcess, 1);
-    ::WaitForSingleObject(pi.hProcess, 5000);
-    ::CloseHandle(pi.hProcess);
+    ::TerminateProcess(process.Get(), 1);
+    ::WaitForSingleObject(process.Get(), 5000);
+    process.Reset();
     ASSERT_TRUE(reported) << "the child client did not embed a host";
     DWORD start = ::GetTickCount();
     EXPECT_TRUE(ProcessEnds(hostPid, 4000)) << "the host outlived its killed client";
