@@ -101,7 +101,7 @@ CPaintManagerUI::~CPaintManagerUI() {
         ::SelectObject(m_hDcOffscreen, m_hbmpOffscreenOld);
         ::DeleteDC(m_hDcOffscreen);
     }
-    if (m_hbmpOffscreen) ::DeleteObject(m_hbmpOffscreen);
+    m_hbmpOffscreen.Reset();
     if (m_hDcPaint) ::ReleaseDC(m_hWndPaint, m_hDcPaint);
     t_managers.erase(std::remove(t_managers.begin(), t_managers.end(), this), t_managers.end());
 }
@@ -763,7 +763,7 @@ void CPaintManagerUI::PaintWindow() {
                 ::SelectObject(m_hDcOffscreen, m_hbmpOffscreenOld);
                 ::DeleteDC(m_hDcOffscreen);
             }
-            if (m_hbmpOffscreen) ::DeleteObject(m_hbmpOffscreen);
+            m_hbmpOffscreen.Reset();
             BITMAPINFO bmi = {};
             bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
             bmi.bmiHeader.biWidth = cx;
@@ -772,8 +772,8 @@ void CPaintManagerUI::PaintWindow() {
             bmi.bmiHeader.biBitCount = 32;
             void* bits = nullptr;
             m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
-            m_hbmpOffscreen = ::CreateDIBSection(m_hDcPaint, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-            m_hbmpOffscreenOld = static_cast<HBITMAP>(::SelectObject(m_hDcOffscreen, m_hbmpOffscreen));
+            m_hbmpOffscreen.Reset(::CreateDIBSection(m_hDcPaint, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+            m_hbmpOffscreenOld = static_cast<HBITMAP>(::SelectObject(m_hDcOffscreen, m_hbmpOffscreen.Get()));
             m_szOffscreen = {cx, cy};
         }
         m_bInPaint = true;

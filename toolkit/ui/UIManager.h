@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "tools/system/ScopedHandle.h"
 #include "ui/UIDefine.h"
 
 class CControlUI;
@@ -214,7 +215,7 @@ private:
     HWND m_hWndPaint = nullptr;
     HDC m_hDcPaint = nullptr;
     HDC m_hDcOffscreen = nullptr;
-    HBITMAP m_hbmpOffscreen = nullptr;
+    CScopedGdiObject<HBITMAP> m_hbmpOffscreen;
     HBITMAP m_hbmpOffscreenOld = nullptr;
     SIZE m_szOffscreen = {0, 0};
     HWND m_hwndTooltip = nullptr;
