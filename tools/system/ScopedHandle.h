@@ -87,48 +87,38 @@ struct CFileHandleTraits : CKernelHandleTraits {
     static Handle Empty() noexcept { return INVALID_HANDLE_VALUE; }
 };
 
-struct CFindHandleTraits {
-    using Handle = HANDLE;
-    static Handle Empty() noexcept { return INVALID_HANDLE_VALUE; }
-    static bool IsValid(Handle h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+struct CFindHandleTraits : CFileHandleTraits {
     static bool Close(Handle h) noexcept { return ::FindClose(h) != FALSE; }
 };
 
-struct CRegKeyTraits {
-    using Handle = HKEY;
+// The kinds whose only empty value is null.
+template <typename H>
+struct CNullEmptyTraits {
+    using Handle = H;
     static Handle Empty() noexcept { return nullptr; }
     static bool IsValid(Handle h) noexcept { return h != nullptr; }
+};
+
+struct CRegKeyTraits : CNullEmptyTraits<HKEY> {
     static bool Close(Handle h) noexcept { return ::RegCloseKey(h) == ERROR_SUCCESS; }
 };
 
 template <typename T>
-struct CGdiObjectTraits {
-    using Handle = T;
-    static Handle Empty() noexcept { return nullptr; }
-    static bool IsValid(Handle h) noexcept { return h != nullptr; }
-    static bool Close(Handle h) noexcept { return ::DeleteObject(h) != FALSE; }
+struct CGdiObjectTraits : CNullEmptyTraits<T> {
+    static bool Close(T h) noexcept { return ::DeleteObject(h) != FALSE; }
 };
 
-struct CMixerTraits {
-    using Handle = HMIXER;
-    static Handle Empty() noexcept { return nullptr; }
-    static bool IsValid(Handle h) noexcept { return h != nullptr; }
+struct CMixerTraits : CNullEmptyTraits<HMIXER> {
     static bool Close(Handle h) noexcept { return ::mixerClose(h) == MMSYSERR_NOERROR; }
 };
 
 // WinINet and WinHTTP both call their handle HINTERNET (a void pointer) but cannot share one
 // translation unit, so their closes live in the tools library's source files.
-struct CInternetHandleTraits {
-    using Handle = void*;
-    static Handle Empty() noexcept { return nullptr; }
-    static bool IsValid(Handle h) noexcept { return h != nullptr; }
+struct CInternetHandleTraits : CNullEmptyTraits<void*> {
     static bool Close(Handle h) noexcept;
 };
 
-struct CWinHttpHandleTraits {
-    using Handle = void*;
-    static Handle Empty() noexcept { return nullptr; }
-    static bool IsValid(Handle h) noexcept { return h != nullptr; }
+struct CWinHttpHandleTraits : CNullEmptyTraits<void*> {
     static bool Close(Handle h) noexcept;
 };
 
