@@ -542,30 +542,29 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
 // Hosts whose tabs are gone. The cases open their own main window (the road's has closed) and
 // follow each host started for a tab as a process: the test holds its own handle to it, so its
 // exit code can be read after it has gone.
-using ProcessHandle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
+using ProcessHandle = CScopedKernelHandle;
 
 // Process ids of this program's child processes of that file name that run now.
 std::vector<DWORD> RunningChildren(const wchar_t* exeName) {
     std::vector<DWORD> pids;
-    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE) return pids;
+    CScopedKernelHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap) return pids;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL ok = ::Process32FirstW(snap, &entry); ok; ok = ::Process32NextW(snap, &entry)) {
+    for (BOOL ok = ::Process32FirstW(snap.Get(), &entry); ok; ok = ::Process32NextW(snap.Get(), &entry)) {
         const wchar_t* base = std::wcsrchr(entry.szExeFile, L'\\');
         base = base ? base + 1 : entry.szExeFile;
         if (entry.th32ParentProcessID == ::GetCurrentProcessId() && _wcsicmp(base, exeName) == 0)
             pids.push_back(entry.th32ProcessID);
     }
-    ::CloseHandle(snap);
     return pids;
 }
 
-bool HasEnded(const ProcessHandle& process) { return ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0; }
+bool HasEnded(const ProcessHandle& process) { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }
 
 DWORD ExitCodeOf(const ProcessHandle& process) {
     DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process.get(), &code);
+    ::GetExitCodeProcess(process.Get(), &code);
     return code;
 }
 
@@ -575,7 +574,7 @@ protected:
 
     struct TStartedHost {
         DWORD pid = 0;
-        ProcessHandle process{nullptr, &::CloseHandle};
+        ProcessHandle process;
     };
 
     // Opens the URL as a new tab and takes the one process of that file name the tab started.
@@ -591,7 +590,7 @@ protected:
             if (old) continue;
             EXPECT_EQ(host.pid, 0u) << "one tab started two hosts";
             host.pid = pid;
-            host.process.reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+            host.process.Reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
         }
         return host;
     }
