@@ -3,36 +3,20 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-namespace {
-
-// An open mixer device, closed on every path.
-class ScopedMixer {
-public:
-    ScopedMixer() {
-        if (::mixerOpen(&m_mixer, 0, 0, 0, 0) != MMSYSERR_NOERROR) m_mixer = nullptr;
-    }
-    ~ScopedMixer() {
-        if (m_mixer) ::mixerClose(m_mixer);
-    }
-    ScopedMixer(const ScopedMixer&) = delete;
-    ScopedMixer& operator=(const ScopedMixer&) = delete;
-    HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(m_mixer); }
-    bool IsOpen() const { return m_mixer != nullptr; }
-
-private:
-    HMIXER m_mixer = nullptr;
-};
-
-}  // namespace
+#include "tools/system/ScopedHandle.h"
 
 void SetSpeakerMute(bool mute) {
-    ScopedMixer mixer;
-    if (!mixer.IsOpen()) return;
+    CScopedMixer mixer;
+    if (::mixerOpen(mixer.Receive(), 0, 0, 0, 0) != MMSYSERR_NOERROR) {
+        mixer.Release();  // a failed open leaves no device to close
+        return;
+    }
+    const HMIXEROBJ object = reinterpret_cast<HMIXEROBJ>(mixer.Get());
 
     MIXERLINEW line = {};
     line.cbStruct = sizeof(line);
     line.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-    if (::mixerGetLineInfoW(mixer.Object(), &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR) return;
+    if (::mixerGetLineInfoW(object, &line, MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR) return;
 
     MIXERCONTROLW control = {};
     control.cbStruct = sizeof(control);
@@ -43,7 +27,7 @@ void SetSpeakerMute(bool mute) {
     controls.cControls = 1;
     controls.cbmxctrl = sizeof(control);
     controls.pamxctrl = &control;
-    if (::mixerGetLineControlsW(mixer.Object(), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
+    if (::mixerGetLineControlsW(object, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
         return;
 
     MIXERCONTROLDETAILS_BOOLEAN value = {};
@@ -55,5 +39,5 @@ void SetSpeakerMute(bool mute) {
     details.cMultipleItems = 0;
     details.cbDetails = sizeof(value);
     details.paDetails = &value;
-    ::mixerSetControlDetails(mixer.Object(), &details, MIXER_SETCONTROLDETAILSF_VALUE);
+    ::mixerSetControlDetails(object, &details, MIXER_SETCONTROLDETAILSF_VALUE);
 }

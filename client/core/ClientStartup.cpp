@@ -6,12 +6,16 @@
 #include "client/core/LoginWnd.h"
 #include "client/core/MainFrameWnd.h"
 #include "common/SkinArchive.h"
+#include "tools/system/ScopedHandle.h"
 
 bool CheckSingleInstance() {
-    // Never closed: the mutex marks this process as the running client until it ends.
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName);
-    if (!mutex || ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    ::CloseHandle(mutex);  // this copy ends now; the first one holds the mutex
+    CScopedKernelHandle mutex(::CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName));
+    if (!mutex || ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        // Never closed: the mutex marks this process as the running client until it ends.
+        mutex.Release();
+        return false;
+    }
+    mutex.Reset();  // this copy ends now; the first one holds the mutex
 
     if (HWND main = FindWindowByIdentity(WindowIds::kMainFrame)) {
         DWORD_PTR ignored = 0;

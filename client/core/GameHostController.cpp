@@ -43,7 +43,7 @@ bool CGameHostController::StartHost(const std::wstring& url, const CDuiString& t
     m_tabs.AddStartedHost(pi.dwProcessId);
     TWaitingHost waiting;
     waiting.processId = pi.dwProcessId;
-    waiting.process.reset(pi.hProcess);
+    waiting.process.Reset(pi.hProcess);
     waiting.tabName = tabName;
     waiting.startTick = ::GetTickCount();
     m_waiting.push_back(std::move(waiting));
@@ -108,9 +108,9 @@ void CGameHostController::SweepClosedTabHosts() {
     for (size_t i = 0; i < m_waiting.size();) {
         TWaitingHost& w = m_waiting[i];
         if (w.tabClosed) {
-            bool ended = HasEnded(w.process.get());
+            bool ended = HasEnded(w.process.Get());
             if (!ended && now - w.startTick >= kHostReadyTimeoutMs) {
-                ::TerminateProcess(w.process.get(), kEndedHostExitCode);
+                ::TerminateProcess(w.process.Get(), kEndedHostExitCode);
                 ended = true;
             }
             if (ended) {
@@ -144,7 +144,7 @@ void CGameHostController::EndAllHosts() {
     // A host that has not reported knows no window of its own to be told through, and its tab
     // goes with the main window.
     for (TWaitingHost& w : m_waiting)
-        if (!HasEnded(w.process.get())) ::TerminateProcess(w.process.get(), kEndedHostExitCode);
+        if (!HasEnded(w.process.Get())) ::TerminateProcess(w.process.Get(), kEndedHostExitCode);
     m_waiting.clear();
     if (m_timerSet) {
         ::KillTimer(m_mainWnd, kHostWatchTimerId);

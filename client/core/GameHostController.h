@@ -18,12 +18,13 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "client/core/GameTabs.h"
 #include "core/UIString.h"
+#include "tools/system/ScopedHandle.h"
 
 class CControlUI;
 
@@ -74,16 +75,11 @@ public:
     static void SetHostProgramForTesting(const std::wstring& path);
 
 private:
-    struct HandleCloser {
-        void operator()(HANDLE h) const { ::CloseHandle(h); }
-    };
-    using ProcessHandle = std::unique_ptr<void, HandleCloser>;
-
     // A started host that has not reported ready, or whose tab closed before it did and which
     // has not ended yet.
     struct TWaitingHost {
         DWORD processId = 0;
-        ProcessHandle process;
+        CScopedKernelHandle process;
         CDuiString tabName;
         DWORD startTick = 0;
         bool tabClosed = false;

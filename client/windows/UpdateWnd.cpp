@@ -10,6 +10,7 @@
 #include "client/core/ConfigStore.h"
 #include "client/core/ProductNames.h"
 #include "client/windows/UpdateLogic.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 #include "tools/http/LibcurlDownloader.h"
 #include "tools/http/SimpleHttpByCurl.h"
@@ -243,23 +244,23 @@ void CUpdateWnd::RunInstaller() {
 
     // Held without write or delete sharing from the check until the installer runs, so the
     // file that starts is the file that was checked.
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    CScopedFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         ShowError(kUpdateStartFailedText);
         return;
     }
-    if (CheckInstallerSignature(file, path, BuildSettings::kUpdatePublisher) != InstallerSignature::Trusted) {
-        ::CloseHandle(file);
+    if (CheckInstallerSignature(file.Get(), path, BuildSettings::kUpdatePublisher) != InstallerSignature::Trusted) {
+        file.Reset();
         ::DeleteFileW(path.c_str());
         m_installerPath.clear();
         ShowError(kUpdateRefusedText);
         return;
     }
-    HANDLE process = nullptr;
-    const bool started = RunElevated(path, parameters, &process);
-    if (process) ::CloseHandle(process);
-    ::CloseHandle(file);
+    CScopedKernelHandle process;
+    const bool started = RunElevated(path, parameters, process.Receive());
+    process.Reset();
+    file.Reset();
     if (!started) {
         ShowError(kUpdateStartFailedText);
         return;

@@ -1,5 +1,7 @@
 #include "installer/stat/HttpRequestByWinHttp.h"
 
+#include <process.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -105,29 +107,14 @@ void CHttpRequestByWinHttp::Reset() {
     m_receiveTimeout = 3000;
     m_completionEvent = nullptr;
     m_lastProgressTick = 0;
-    if (m_worker) {
-        CloseHandle(m_worker);
-        m_worker = nullptr;
-    }
-    if (m_cancelEvent) {
-        CloseHandle(m_cancelEvent);
-        m_cancelEvent = nullptr;
-    }
+    m_worker.Reset();
+    m_cancelEvent.Reset();
 }
 
 void CHttpRequestByWinHttp::CloseInternetHandles() {
-    if (m_request) {
-        WinHttpCloseHandle(m_request);
-        m_request = nullptr;
-    }
-    if (m_connection) {
-        WinHttpCloseHandle(m_connection);
-        m_connection = nullptr;
-    }
-    if (m_session) {
-        WinHttpCloseHandle(m_session);
-        m_session = nullptr;
-    }
+    m_request.Reset();
+    m_connection.Reset();
+    m_session.Reset();
 }
 
 void CHttpRequestByWinHttp::SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
@@ -138,36 +125,33 @@ void CHttpRequestByWinHttp::SetTimeouts(int resolveMs, int connectMs, int sendMs
 }
 
 int CHttpRequestByWinHttp::Start() {
-    if (m_worker && WaitForSingleObject(m_worker, 0) == WAIT_TIMEOUT)
+    if (m_worker && WaitForSingleObject(m_worker.Get(), 0) == WAIT_TIMEOUT)
         return WAIT_TIMEOUT;
     m_requestType = GetRequestType();
     if (!m_completionEvent) {
         Perform();
         return 0;
     }
-    if (m_cancelEvent)
-        CloseHandle(m_cancelEvent);
-    m_cancelEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (m_worker)
-        CloseHandle(m_worker);
-    m_worker = CreateThread(nullptr, 0, &CHttpRequestByWinHttp::WorkerMain, this, 0, nullptr);
+    m_cancelEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    m_worker.Reset(reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, &CHttpRequestByWinHttp::WorkerMain, this, 0, nullptr)));
     if (!m_worker)
         return SetEvent(m_completionEvent);
-    return static_cast<int>(reinterpret_cast<INT_PTR>(m_worker));
+    return static_cast<int>(reinterpret_cast<INT_PTR>(m_worker.Get()));
 }
 
-DWORD WINAPI CHttpRequestByWinHttp::WorkerMain(void* self) {
+unsigned __stdcall CHttpRequestByWinHttp::WorkerMain(void* self) {
     static_cast<CHttpRequestByWinHttp*>(self)->Perform();
     return 0;
 }
 
 void CHttpRequestByWinHttp::Stop() {
     if (m_cancelEvent)
-        SetEvent(m_cancelEvent);
+        SetEvent(m_cancelEvent.Get());
 }
 
 bool CHttpRequestByWinHttp::IsCancelled() const {
-    return m_cancelEvent && WaitForSingleObject(m_cancelEvent, 0) == WAIT_OBJECT_0;
+    return m_cancelEvent && WaitForSingleObject(m_cancelEvent.Get(), 0) == WAIT_OBJECT_0;
 }
 
 void CHttpRequestByWinHttp::Perform() {
@@ -192,12 +176,12 @@ bool CHttpRequestByWinHttp::Connect() {
     TUrlParts parts;
     if (!SplitUrl(m_url, parts))
         return false;
-    m_session = OpenHttpSession(m_userAgent);
+    m_session.Reset(OpenHttpSession(m_userAgent));
     if (!m_session)
         return false;
-    if (!WinHttpSetTimeouts(m_session, m_resolveTimeout, m_connectTimeout, m_sendTimeout, m_receiveTimeout))
+    if (!WinHttpSetTimeouts(m_session.Get(), m_resolveTimeout, m_connectTimeout, m_sendTimeout, m_receiveTimeout))
         return false;
-    m_connection = ConnectHttpHost(m_session, parts.host, parts.port);
+    m_connection.Reset(ConnectHttpHost(m_session.Get(), parts.host, parts.port));
     if (!m_connection)
         return false;
     m_objectName = parts.path + parts.extraInfo;
@@ -205,10 +189,10 @@ bool CHttpRequestByWinHttp::Connect() {
 }
 
 bool CHttpRequestByWinHttp::OpenRequestWithHeaders(const wchar_t* verb) {
-    m_request = OpenHttpRequest(m_connection, verb, m_objectName);
+    m_request.Reset(OpenHttpRequest(m_connection.Get(), verb, m_objectName));
     if (!m_request || IsCancelled())
         return false;
-    AddRequestHeaders(m_request);
+    AddRequestHeaders(m_request.Get());
     return !IsCancelled();
 }
 
@@ -217,7 +201,7 @@ void CHttpRequestByWinHttp::SendGet() {
         m_success = 0;
         return;
     }
-    m_success = WinHttpSendRequest(m_request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0)
+    m_success = WinHttpSendRequest(m_request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0)
                     ? 1
                     : 0;
 }
@@ -228,7 +212,7 @@ void CHttpRequestByWinHttp::SendPost() {
         return;
     }
     const DWORD total = GetBodyLength();
-    if (!WinHttpSendRequest(m_request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, total, 0)) {
+    if (!WinHttpSendRequest(m_request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, total, 0)) {
         m_success = 0;
         return;
     }
@@ -241,16 +225,16 @@ void CHttpRequestByWinHttp::ReceiveResponse() {
         m_pSink->Open();
     m_contentLength.clear();
 
-    if (!WinHttpReceiveResponse(m_request, nullptr)) {
+    if (!WinHttpReceiveResponse(m_request.Get(), nullptr)) {
         // The request went out but no reply came back: the transfer failed.
         m_success = 0;
     } else {
         DWORD size = 0;
-        WinHttpQueryHeaders(m_request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+        WinHttpQueryHeaders(m_request.Get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
                             WINHTTP_NO_HEADER_INDEX);
         if (GetLastError() == ERROR_INSUFFICIENT_BUFFER && size > 0) {
             std::vector<wchar_t> value(size / sizeof(wchar_t) + 1, L'\0');
-            if (WinHttpQueryHeaders(m_request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+            if (WinHttpQueryHeaders(m_request.Get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
                                     value.data(), &size, WINHTTP_NO_HEADER_INDEX))
                 m_contentLength = WideToUtf8(value.data());
         }
@@ -258,7 +242,7 @@ void CHttpRequestByWinHttp::ReceiveResponse() {
         unsigned long long received = 0;
         for (;;) {
             DWORD available = 0;
-            if (!WinHttpQueryDataAvailable(m_request, &available)) {
+            if (!WinHttpQueryDataAvailable(m_request.Get(), &available)) {
                 m_success = 0;
                 break;
             }
@@ -276,7 +260,7 @@ void CHttpRequestByWinHttp::ReceiveResponse() {
                 chunk = heapBuffer;
             }
             DWORD read = 0;
-            const BOOL readOk = WinHttpReadData(m_request, chunk, available, &read);
+            const BOOL readOk = WinHttpReadData(m_request.Get(), chunk, available, &read);
             bool keepGoing = true;
             if (!readOk) {
                 m_success = 0;

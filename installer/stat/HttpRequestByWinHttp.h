@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/ToolsInterface.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace HttpRequestVel {
 
@@ -67,11 +68,11 @@ public:
     const std::string& ContentLengthText() const { return m_contentLength; }
 
 protected:
-    HINTERNET RequestHandle() const { return m_request; }
+    HINTERNET RequestHandle() const { return m_request.Get(); }
     const std::list<std::string>& ExtraHeaders() const { return m_headers; }
 
 private:
-    static DWORD WINAPI WorkerMain(void* self);
+    static unsigned __stdcall WorkerMain(void* self);
     void Reset();
     void CloseInternetHandles();
     bool IsCancelled() const;
@@ -85,17 +86,17 @@ private:
     void ReceiveResponse();
     void ReportProgress(unsigned long long received);
 
-    HINTERNET m_session = nullptr;
-    HINTERNET m_connection = nullptr;
-    HINTERNET m_request = nullptr;
+    CScopedWinHttpHandle m_session;
+    CScopedWinHttpHandle m_connection;
+    CScopedWinHttpHandle m_request;
     std::string m_objectName;
     std::list<std::string> m_headers;
     int m_resolveTimeout = 0;
     int m_connectTimeout = 60000;
     int m_sendTimeout = 30000;
     int m_receiveTimeout = 3000;
-    HANDLE m_worker = nullptr;
-    HANDLE m_cancelEvent = nullptr;
+    CScopedKernelHandle m_worker;
+    CScopedKernelHandle m_cancelEvent;
     HANDLE m_completionEvent = nullptr;
     int m_success = 0;
     int m_requestType = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/RegistryTools.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace Nurv {
@@ -38,22 +39,6 @@ const std::size_t kImageNameBufferSize = 1024;
 typedef LONG(NTAPI* NtQueryInformationProcessFunc)(HANDLE, ULONG, void*, ULONG, ULONG*);
 typedef HANDLE(WINAPI* OpenProcessFunc)(DWORD, BOOL, DWORD);
 
-// Owns one process handle.
-class CProcessHandle {
-public:
-    explicit CProcessHandle(HANDLE handle) : m_handle(handle) {}
-    ~CProcessHandle() {
-        if (m_handle)
-            CloseHandle(m_handle);
-    }
-    CProcessHandle(const CProcessHandle&) = delete;
-    CProcessHandle& operator=(const CProcessHandle&) = delete;
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 std::wstring ReadRecordString(const wchar_t* name) {
     std::wstring value;
     RegReadString(HKEY_CURRENT_USER, kProductKeyPath, name, value, 260);
@@ -79,17 +64,17 @@ std::string GetParentProcessName(int processId) {
     if (!queryProcess || !openProcess)
         return std::string();
 
-    CProcessHandle process(openProcess(kProcessQueryInformation, FALSE, static_cast<DWORD>(processId)));
-    if (!process.Get())
+    CScopedKernelHandle process(openProcess(kProcessQueryInformation, FALSE, static_cast<DWORD>(processId)));
+    if (!process)
         return std::string();
     TProcessBasicInformation basic;
     std::memset(&basic, 0, sizeof(basic));
     if (queryProcess(process.Get(), kProcessBasicInformation, &basic, sizeof(basic), nullptr) < 0)
         return std::string();
 
-    CProcessHandle parent(
+    CScopedKernelHandle parent(
         openProcess(kProcessQueryInformation, FALSE, static_cast<DWORD>(basic.InheritedFromUniqueProcessId)));
-    if (!parent.Get())
+    if (!parent)
         return std::string();
 
     // Pointer-aligned so the counted string at its start can be read in place.
@@ -179,13 +164,12 @@ bool DeleteRegistryKey(HKEY root, const std::wstring& parentPath, const std::wst
             reinterpret_cast<void*>(GetProcAddress(advapi, "RegDeleteKeyExW")));
     }();
 
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(root, parentPath.c_str(), 0, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, &parent) !=
-        ERROR_SUCCESS)
+    CScopedRegKey parent;
+    if (RegOpenKeyExW(root, parentPath.c_str(), 0, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY,
+                      parent.Receive()) != ERROR_SUCCESS)
         return false;
-    const LONG result = deleteKeyEx ? deleteKeyEx(parent, subKeyName.c_str(), 0, 0)
-                                    : RegDeleteKeyW(parent, subKeyName.c_str());
-    RegCloseKey(parent);
+    const LONG result = deleteKeyEx ? deleteKeyEx(parent.Get(), subKeyName.c_str(), 0, 0)
+                                    : RegDeleteKeyW(parent.Get(), subKeyName.c_str());
     return result == ERROR_SUCCESS;
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/ScopedHandle.h"
+
 namespace Nurv {
 
 namespace {
@@ -178,11 +180,9 @@ unsigned char IsInternetCafeKeyUnder(HKEY root) {
     std::size_t count = 0;
     const std::string* keys = InternetCafeKeys(count);
     for (std::size_t i = 0; i < count; ++i) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(root, keys[i].c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
-            RegCloseKey(key);
+        CScopedRegKey key;
+        if (RegOpenKeyExA(root, keys[i].c_str(), 0, KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS)
             return 1;
-        }
     }
     return 0;
 }

@@ -6,25 +6,11 @@
 #include <vector>
 
 #include "ComBase.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
 constexpr size_t kMaxPageBytes = 16 * 1024 * 1024;  // larger bodies are cut: a page, not a download
-
-class InternetHandle {
-public:
-    explicit InternetHandle(HINTERNET h = nullptr) : m_h(h) {}
-    ~InternetHandle() {
-        if (m_h) InternetCloseHandle(m_h);
-    }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    HINTERNET Get() const { return m_h; }
-    explicit operator bool() const { return m_h != nullptr; }
-
-private:
-    HINTERNET m_h;
-};
 
 std::string QueryHeaderText(HINTERNET request, DWORD info) {
     char buffer[1024];
@@ -55,22 +41,22 @@ void Fetch(const FetchRequest& req, FetchResult& out) {
     if (hash != std::wstring::npos) object.resize(hash);
     if (object.empty()) object = L"/";
 
-    InternetHandle session(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0)",
-                                         INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    CScopedInternetHandle session(InternetOpenW(L"Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 6.1; Trident/4.0)",
+                                                INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) { out.status = GetLastError(); return; }
     DWORD timeout = 30000;
     InternetSetOptionW(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
     InternetSetOptionW(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
     InternetSetOptionW(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof(timeout));
-    InternetHandle connection(InternetConnectW(session.Get(), host, parts.nPort, nullptr, nullptr,
-                                               INTERNET_SERVICE_HTTP, 0, 0));
+    CScopedInternetHandle connection(InternetConnectW(session.Get(), host, parts.nPort, nullptr, nullptr,
+                                                      INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) { out.status = GetLastError(); return; }
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
     if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
     std::wstring verb(req.method.begin(), req.method.end());
     const wchar_t* accept[] = {L"*/*", nullptr};
-    InternetHandle request(HttpOpenRequestW(connection.Get(), verb.c_str(), object.c_str(), nullptr, nullptr,
-                                            accept, flags, 0));
+    CScopedInternetHandle request(HttpOpenRequestW(connection.Get(), verb.c_str(), object.c_str(), nullptr, nullptr,
+                                                   accept, flags, 0));
     if (!request) { out.status = GetLastError(); return; }
     BOOL sent = HttpSendRequestW(request.Get(), req.headers.empty() ? nullptr : req.headers.c_str(),
                                  req.headers.empty() ? 0 : static_cast<DWORD>(req.headers.size()),

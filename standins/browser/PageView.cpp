@@ -66,12 +66,11 @@ std::wstring ChooseFace() {
     HDC dc = GetDC(nullptr);
     std::wstring chosen;
     for (const wchar_t* face : kFaces) {
-        HFONT f = MakeFont(face, 15, false, false);
-        HGDIOBJ old = SelectObject(dc, f);
+        CScopedGdiObject<HFONT> f(MakeFont(face, 15, false, false));
+        HGDIOBJ old = SelectObject(dc, f.Get());
         wchar_t got[LF_FACESIZE] = {};
         GetTextFaceW(dc, LF_FACESIZE, got);
         SelectObject(dc, old);
-        DeleteObject(f);
         if (_wcsicmp(got, face) == 0) {
             chosen = face;
             break;
@@ -106,19 +105,17 @@ struct CPageView::LayoutState {
 
 CPageView::CPageView(CWebBrowserStandin* browser) : m_browser(browser) {
     std::wstring face = ChooseFace();
-    m_fonts[kFontNormal] = MakeFont(face.c_str(), 15, false, false);
-    m_fonts[kFontBold] = MakeFont(face.c_str(), 15, true, false);
-    m_fonts[kFontH1] = MakeFont(face.c_str(), 26, true, false);
-    m_fonts[kFontH2] = MakeFont(face.c_str(), 21, true, false);
-    m_fonts[kFontH3] = MakeFont(face.c_str(), 17, true, false);
-    m_fonts[kFontLink] = MakeFont(face.c_str(), 15, false, true);
+    m_fonts[kFontNormal].Reset(MakeFont(face.c_str(), 15, false, false));
+    m_fonts[kFontBold].Reset(MakeFont(face.c_str(), 15, true, false));
+    m_fonts[kFontH1].Reset(MakeFont(face.c_str(), 26, true, false));
+    m_fonts[kFontH2].Reset(MakeFont(face.c_str(), 21, true, false));
+    m_fonts[kFontH3].Reset(MakeFont(face.c_str(), 17, true, false));
+    m_fonts[kFontLink].Reset(MakeFont(face.c_str(), 15, false, true));
 }
 
 CPageView::~CPageView() {
+    // The window's controls use the fonts: it goes first, the fonts with the members.
     if (m_hwnd) DestroyWindow(m_hwnd);
-    for (HFONT f : m_fonts) {
-        if (f) DeleteObject(f);
-    }
 }
 
 void RegisterPageViewClass() {
@@ -198,7 +195,7 @@ void CPageView::Relayout() {
     state.dc = GetDC(m_hwnd);
     HGDIOBJ originalFont = GetCurrentObject(state.dc, OBJ_FONT);
     for (int i = 0; i < kFontCount; ++i) {
-        HGDIOBJ old = SelectObject(state.dc, m_fonts[i]);
+        HGDIOBJ old = SelectObject(state.dc, m_fonts[i].Get());
         TEXTMETRICW tm = {};
         GetTextMetricsW(state.dc, &tm);
         state.fontHeight[i] = tm.tmHeight;
@@ -310,7 +307,7 @@ void CPageView::LayoutNode(const std::shared_ptr<HtmlNode>& nodePtr, LayoutState
             }
             if (text.empty()) text = n.AttributeOr(L"href");
             SIZE size = {};
-            SelectObject(state.dc, m_fonts[kFontLink]);
+            SelectObject(state.dc, m_fonts[kFontLink].Get());
             GetTextExtentPoint32W(state.dc, text.c_str(), static_cast<int>(text.size()), &size);
             PlaceControl(child, state, size.cx + 6, state.fontHeight[kFontLink] + 4);
             continue;
@@ -320,7 +317,7 @@ void CPageView::LayoutNode(const std::shared_ptr<HtmlNode>& nodePtr, LayoutState
             std::wstring text = tag == L"button" ? NodeInnerText(n) : n.AttributeOr(L"value");
             if (text.empty() && tag == L"input") text = InputType(n) == L"reset" ? L"重置" : L"提交";
             SIZE size = {};
-            SelectObject(state.dc, m_fonts[kFontNormal]);
+            SelectObject(state.dc, m_fonts[kFontNormal].Get());
             GetTextExtentPoint32W(state.dc, text.c_str(), static_cast<int>(text.size()), &size);
             PlaceControl(child, state, size.cx + 28, state.fontHeight[kFontNormal] + 12);
             continue;
@@ -379,7 +376,7 @@ void CPageView::LayoutNode(const std::shared_ptr<HtmlNode>& nodePtr, LayoutState
 }
 
 void CPageView::PlaceText(const std::wstring& text, LayoutState& state, int font) {
-    SelectObject(state.dc, m_fonts[font]);
+    SelectObject(state.dc, m_fonts[font].Get());
     size_t i = 0;
     while (i < text.size()) {
         if (IsSpace(text[i])) {
@@ -508,7 +505,7 @@ HWND CPageView::MakeControl(const std::shared_ptr<HtmlNode>& node) {
     HWND control = CreateWindowExW(exStyle, cls.c_str(), text.c_str(), style, 0, 0, 10, 10, m_hwnd, nullptr,
                                    StandinModule(), nullptr);
     if (!control) return nullptr;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[n.tag == L"a" ? kFontLink : kFontNormal]), 0);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[n.tag == L"a" ? kFontLink : kFontNormal].Get()), 0);
     if (cls == L"EDIT") {
         int limit = _wtoi(n.AttributeOr(L"maxlength", L"0").c_str());
         if (limit > 0) SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
@@ -598,7 +595,7 @@ void CPageView::DrawLink(const DRAWITEMSTRUCT& item) {
     std::shared_ptr<HtmlNode> node = NodeOf(item.hwndItem);
     std::wstring label = node ? NodeInnerText(*node) : std::wstring(text);
     if (label.empty() && node) label = node->AttributeOr(L"href");
-    HGDIOBJ old = SelectObject(item.hDC, m_fonts[kFontLink]);
+    HGDIOBJ old = SelectObject(item.hDC, m_fonts[kFontLink].Get());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, (item.itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(0, 0, 204));
     RECT r = item.rcItem;
@@ -621,7 +618,7 @@ void CPageView::Paint(HDC dc) {
             FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
             continue;
         }
-        HGDIOBJ old = SelectObject(dc, m_fonts[run.font]);
+        HGDIOBJ old = SelectObject(dc, m_fonts[run.font].Get());
         SetTextColor(dc, RGB(0, 0, 0));
         TextOutW(dc, r.left, r.top, run.text.c_str(), static_cast<int>(run.text.size()));
         SelectObject(dc, old);

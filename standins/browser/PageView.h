@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "HtmlDocument.h"
+#include "tools/system/ScopedHandle.h"
 
 class CWebBrowserStandin;
 struct PageState;
@@ -72,7 +73,7 @@ private:
     CWebBrowserStandin* m_browser;
     HWND m_hwnd = nullptr;
     std::shared_ptr<PageState> m_page;
-    HFONT m_fonts[6] = {};  // normal, bold, h1, h2, h3, link
+    CScopedGdiObject<HFONT> m_fonts[6];  // normal, bold, h1, h2, h3, link
     std::vector<Run> m_runs;
     std::map<HWND, std::shared_ptr<HtmlNode>> m_controls;
     std::map<const HtmlNode*, HWND> m_controlOf;

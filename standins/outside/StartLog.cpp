@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "tools/system/ScopedHandle.h"
+
 namespace OutsideStandin {
 
 namespace {
@@ -22,13 +24,6 @@ std::wstring WithBackslash(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     return folder;
 }
-
-struct HandleCloser {
-    HANDLE h;
-    ~HandleCloser() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-};
 
 }  // namespace
 
@@ -72,12 +67,13 @@ bool AppendStart(const wchar_t* logName, const wchar_t* program) {
     line += '\n';
 
     std::wstring path = LogFolder() + logName;
-    HandleCloser file{CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (file.h == INVALID_HANDLE_VALUE) return false;
+    CScopedFileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     // One write per start, so starts of several processes never interleave inside a line.
     DWORD written = 0;
-    return WriteFile(file.h, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+    return WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
            written == line.size();
 }
 

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -28,15 +29,14 @@ int RunAndWait(const std::wstring& program, const std::wstring& parameters) {
         std::fwprintf(stderr, L"could not start %ls (error %lu)\n", program.c_str(), GetLastError());
         return 102;
     }
-    if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
+    CScopedKernelHandle process(info.hProcess);
+    if (WaitForSingleObject(process.Get(), 120000) != WAIT_OBJECT_0) {
         std::fwprintf(stderr, L"%ls did not end within two minutes\n", program.c_str());
-        TerminateProcess(info.hProcess, 1);
-        CloseHandle(info.hProcess);
+        TerminateProcess(process.Get(), 1);
         return 103;
     }
     DWORD code = 0;
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hProcess);
+    GetExitCodeProcess(process.Get(), &code);
     return static_cast<int>(code);
 }
 

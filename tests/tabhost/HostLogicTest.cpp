@@ -15,6 +15,7 @@
 #include "tabhost/SpeakerMute.h"
 #include "tabhost/TabRename.h"
 #include "tabhost/WebBrowserExUI.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -171,8 +172,12 @@ TEST(HostBrowserControl, ExternalObjectKnowsNoNames) {
 
 // The mute control of the speakers line on mixer device 0: -1 when there is none.
 int ReadSpeakerMute() {
-    HMIXER mixer = nullptr;
-    if (mixerOpen(&mixer, 0, 0, 0, 0) != MMSYSERR_NOERROR) return -1;
+    CScopedMixer mixer;
+    if (mixerOpen(mixer.Receive(), 0, 0, 0, 0) != MMSYSERR_NOERROR) {
+        mixer.Release();
+        return -1;
+    }
+    const HMIXEROBJ object = reinterpret_cast<HMIXEROBJ>(mixer.Get());
     int state = -1;
     MIXERLINEW line = {};
     line.cbStruct = sizeof(line);
@@ -185,10 +190,10 @@ int ReadSpeakerMute() {
     controls.cControls = 1;
     controls.cbmxctrl = sizeof(control);
     controls.pamxctrl = &control;
-    if (mixerGetLineInfoW(reinterpret_cast<HMIXEROBJ>(mixer), &line, MIXER_GETLINEINFOF_COMPONENTTYPE) ==
+    if (mixerGetLineInfoW(object, &line, MIXER_GETLINEINFOF_COMPONENTTYPE) ==
         MMSYSERR_NOERROR) {
         controls.dwLineID = line.dwLineID;
-        if (mixerGetLineControlsW(reinterpret_cast<HMIXEROBJ>(mixer), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) ==
+        if (mixerGetLineControlsW(object, &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) ==
             MMSYSERR_NOERROR) {
             MIXERCONTROLDETAILS_BOOLEAN value = {};
             MIXERCONTROLDETAILS details = {};
@@ -197,12 +202,11 @@ int ReadSpeakerMute() {
             details.cChannels = 1;
             details.cbDetails = sizeof(value);
             details.paDetails = &value;
-            if (mixerGetControlDetailsW(reinterpret_cast<HMIXEROBJ>(mixer), &details, MIXER_GETCONTROLDETAILSF_VALUE) ==
+            if (mixerGetControlDetailsW(object, &details, MIXER_GETCONTROLDETAILSF_VALUE) ==
                 MMSYSERR_NOERROR)
                 state = value.fValue ? 1 : 0;
         }
     }
-    mixerClose(mixer);
     return state;
 }
 

@@ -19,6 +19,7 @@
 #include "common/GameTabKey.h"
 #include "common/HostCommandLine.h"
 #include "common/WindowMessages.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -209,56 +210,52 @@ class HostProcess {
 public:
     bool Start(const std::wstring& commandLine) {
         SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
-        HANDLE errWrite = nullptr;
-        if (!CreatePipe(&m_errRead, &errWrite, &sa, 64 * 1024)) return false;
-        SetHandleInformation(m_errRead, HANDLE_FLAG_INHERIT, 0);
-        HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
-                                 OPEN_EXISTING, 0, nullptr);
+        CScopedKernelHandle errWrite;
+        if (!CreatePipe(m_errRead.Receive(), errWrite.Receive(), &sa, 64 * 1024)) return false;
+        SetHandleInformation(m_errRead.Get(), HANDLE_FLAG_INHERIT, 0);
+        CScopedFileHandle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          &sa, OPEN_EXISTING, 0, nullptr));
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = nul;
-        si.hStdOutput = nul;
-        si.hStdError = errWrite;
+        si.hStdInput = nul.Get();
+        si.hStdOutput = nul.Get();
+        si.hStdError = errWrite.Get();
         PROCESS_INFORMATION pi = {};
         std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
         line.push_back(L'\0');
         const BOOL ok = CreateProcessW(HostPath().c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                        &si, &pi);
-        CloseHandle(errWrite);
-        if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+        errWrite.Reset();
+        nul.Reset();
         if (!ok) return false;
         CloseHandle(pi.hThread);
-        m_process = pi.hProcess;
+        m_process.Reset(pi.hProcess);
         pid = pi.dwProcessId;
         return true;
     }
     ~HostProcess() {
-        if (m_process) {
-            if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(m_process, 99);
-                WaitForSingleObject(m_process, 5000);
-            }
-            CloseHandle(m_process);
+        if (m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_process.Get(), 99);
+            WaitForSingleObject(m_process.Get(), 5000);
         }
-        if (m_errRead) CloseHandle(m_errRead);
     }
-    bool Exited() const { return m_process && WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0; }
+    bool Exited() const { return m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_OBJECT_0; }
     // Waits while handling this thread's messages, as the host may send to the fake client.
     bool WaitPumping(DWORD ms) {
         return PumpUntil([this] { return Exited(); }, ms);
     }
     DWORD ExitCode() const {
         DWORD code = 12345;
-        GetExitCodeProcess(m_process, &code);
+        GetExitCodeProcess(m_process.Get(), &code);
         return code;
     }
     std::string StandardError() {
         std::string text;
         char buffer[4096];
         DWORD avail = 0, read = 0;
-        while (PeekNamedPipe(m_errRead, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
-               ReadFile(m_errRead, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        while (PeekNamedPipe(m_errRead.Get(), nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
+               ReadFile(m_errRead.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
             text.append(buffer, read);
         return text;
     }
@@ -266,8 +263,8 @@ public:
     DWORD pid = 0;
 
 private:
-    HANDLE m_process = nullptr;
-    HANDLE m_errRead = nullptr;
+    CScopedKernelHandle m_process;
+    CScopedKernelHandle m_errRead;
 };
 
 std::wstring HandleText(HWND hwnd) { return std::to_wstring(static_cast<long>(reinterpret_cast<LONG_PTR>(hwnd))); }
@@ -552,30 +549,30 @@ class FakeClientProcess {
 public:
     bool Start() {
         SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
-        HANDLE outWrite = nullptr;
-        if (!CreatePipe(&m_outRead, &outWrite, &sa, 4096)) return false;
-        SetHandleInformation(m_outRead, HANDLE_FLAG_INHERIT, 0);
+        CScopedKernelHandle outWrite;
+        if (!CreatePipe(m_outRead.Receive(), outWrite.Receive(), &sa, 4096)) return false;
+        SetHandleInformation(m_outRead.Get(), HANDLE_FLAG_INHERIT, 0);
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = outWrite;
-        si.hStdError = outWrite;
+        si.hStdOutput = outWrite.Get();
+        si.hStdError = outWrite.Get();
         PROCESS_INFORMATION pi = {};
         const std::wstring path = TestEnv::ProgramFolder() + L"tabhost_fake_client.exe";
         std::wstring line = L"\"" + path + L"\"";
         const BOOL ok = CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-        CloseHandle(outWrite);
+        outWrite.Reset();
         if (!ok) return false;
         CloseHandle(pi.hThread);
-        m_process = pi.hProcess;
+        m_process.Reset(pi.hProcess);
         // Its first line is its window handle.
         std::string text;
         const DWORD end = GetTickCount() + 15000;
         while (text.find('\n') == std::string::npos && static_cast<LONG>(end - GetTickCount()) > 0) {
             DWORD avail = 0, read = 0;
             char buffer[64];
-            if (PeekNamedPipe(m_outRead, nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
-                ReadFile(m_outRead, buffer, sizeof(buffer), &read, nullptr))
+            if (PeekNamedPipe(m_outRead.Get(), nullptr, 0, nullptr, &avail, nullptr) && avail > 0 &&
+                ReadFile(m_outRead.Get(), buffer, sizeof(buffer), &read, nullptr))
                 text.append(buffer, read);
             else
                 Sleep(20);
@@ -584,22 +581,18 @@ public:
         return IsWindow(hwnd) != FALSE;
     }
     void Kill() {
-        TerminateProcess(m_process, 3);
-        WaitForSingleObject(m_process, 5000);
+        TerminateProcess(m_process.Get(), 3);
+        WaitForSingleObject(m_process.Get(), 5000);
     }
     ~FakeClientProcess() {
-        if (m_process) {
-            if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) Kill();
-            CloseHandle(m_process);
-        }
-        if (m_outRead) CloseHandle(m_outRead);
+        if (m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT) Kill();
     }
 
     HWND hwnd = nullptr;
 
 private:
-    HANDLE m_process = nullptr;
-    HANDLE m_outRead = nullptr;
+    CScopedKernelHandle m_process;
+    CScopedKernelHandle m_outRead;
 };
 
 TEST(HostWatchdog, ClientProcessKilled_HostEndsWithinAboutTwoSeconds) {

@@ -6,6 +6,7 @@
 
 #include "ui/UIManager.h"
 #include "ui/UIRender.h"
+#include "tools/system/ScopedHandle.h"
 
 CControlUI::CControlUI() = default;
 
@@ -363,16 +364,17 @@ CControlUI* CControlUI::ApplyAttributeList(LPCTSTR pstrList) {
 void CControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (!::IntersectRect(&m_rcPaint, &rcPaint, &m_rcItem)) return;
     if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0) {
-        HRGN rgn = ::CreateRoundRectRgn(m_rcItem.left, m_rcItem.top, m_rcItem.right + 1, m_rcItem.bottom + 1,
-                                        m_cxyBorderRound.cx, m_cxyBorderRound.cy);
+        CScopedGdiObject<HRGN> rgn(::CreateRoundRectRgn(m_rcItem.left, m_rcItem.top, m_rcItem.right + 1,
+                                                        m_rcItem.bottom + 1, m_cxyBorderRound.cx,
+                                                        m_cxyBorderRound.cy));
         int saved = ::SaveDC(hDC);
-        ::ExtSelectClipRgn(hDC, rgn, RGN_AND);
+        ::ExtSelectClipRgn(hDC, rgn.Get(), RGN_AND);
         PaintBkColor(hDC);
         PaintBkImage(hDC);
         PaintStatusImage(hDC);
         PaintText(hDC);
         ::RestoreDC(hDC, saved);
-        ::DeleteObject(rgn);
+        rgn.Reset();
         PaintBorder(hDC);
         return;
     }

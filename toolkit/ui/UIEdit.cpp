@@ -5,6 +5,7 @@
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
 #include "ui/UIRender.h"
+#include "tools/system/ScopedHandle.h"
 
 // The native edit shown while a CEditUI has the focus. It closes itself when it loses the focus
 // and hands its text back to the control on every change.
@@ -22,7 +23,7 @@ protected:
     RECT EditRect() const;
 
     CEditUI* m_pOwner;
-    HBRUSH m_hBkBrush = nullptr;
+    CScopedGdiObject<HBRUSH> m_hBkBrush;
     bool m_bClosing = false;
 };
 
@@ -109,8 +110,8 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         DWORD fg = m_pOwner->GetTextColor() ? m_pOwner->GetTextColor() : m_pOwner->GetManager()->GetDefaultFontColor();
         ::SetTextColor(hdc, CRenderEngine::ToColorRef(fg));
         ::SetBkColor(hdc, CRenderEngine::ToColorRef(bk));
-        if (!m_hBkBrush) m_hBkBrush = ::CreateSolidBrush(CRenderEngine::ToColorRef(bk));
-        return reinterpret_cast<LRESULT>(m_hBkBrush);
+        if (!m_hBkBrush) m_hBkBrush.Reset(::CreateSolidBrush(CRenderEngine::ToColorRef(bk)));
+        return reinterpret_cast<LRESULT>(m_hBkBrush.Get());
     }
     default:
         break;
@@ -119,7 +120,6 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CEditWnd::OnFinalMessage(HWND) {
-    if (m_hBkBrush) ::DeleteObject(m_hBkBrush);
     if (m_pOwner) {
         m_pOwner->m_pWindow = nullptr;
         m_pOwner->m_uButtonState &= ~UISTATE_FOCUSED;

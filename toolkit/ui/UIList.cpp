@@ -7,6 +7,7 @@
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
 #include "ui/UIRender.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
@@ -815,13 +816,12 @@ void CComboUI::PaintStatusImage(HDC hDC) {
         CRenderEngine::DrawRect(hDC, m_rcItem, 1, (m_uButtonState & UISTATE_HOT) ? 0xFF3C8CDC : 0xFFA0A0A0);
         int cx = m_rcItem.right - 11, cy = (m_rcItem.top + m_rcItem.bottom) / 2;
         POINT tri[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 3}};
-        HBRUSH br = ::CreateSolidBrush(RGB(90, 90, 90));
-        HGDIOBJ oldBrush = ::SelectObject(hDC, br);
+        CScopedGdiObject<HBRUSH> br(::CreateSolidBrush(RGB(90, 90, 90)));
+        HGDIOBJ oldBrush = ::SelectObject(hDC, br.Get());
         HGDIOBJ oldPen = ::SelectObject(hDC, ::GetStockObject(NULL_PEN));
         ::Polygon(hDC, tri, 3);
         ::SelectObject(hDC, oldPen);
         ::SelectObject(hDC, oldBrush);
-        ::DeleteObject(br);
     }
 }
 

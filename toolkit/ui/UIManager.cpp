@@ -74,13 +74,6 @@ void FillFontInfo(HWND hWnd, TFontInfo& info) {
 
 }  // namespace
 
-struct CPaintManagerUI::TimerInfo {
-    CControlUI* pSender;
-    UINT nLocalID;
-    UINT_PTR uWinTimer;
-    bool bKilled;
-};
-
 CPaintManagerUI::CPaintManagerUI() {
     m_DefaultFontInfo.sFontName = g_defaultFontName;
     m_DefaultFontInfo.iSize = g_defaultFontSize;
@@ -108,7 +101,7 @@ CPaintManagerUI::~CPaintManagerUI() {
         ::SelectObject(m_hDcOffscreen, m_hbmpOffscreenOld);
         ::DeleteDC(m_hDcOffscreen);
     }
-    if (m_hbmpOffscreen) ::DeleteObject(m_hbmpOffscreen);
+    m_hbmpOffscreen.Reset();
     if (m_hDcPaint) ::ReleaseDC(m_hWndPaint, m_hDcPaint);
     t_managers.erase(std::remove(t_managers.begin(), t_managers.end(), this), t_managers.end());
 }
@@ -503,24 +496,23 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
 
 bool CPaintManagerUI::SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse) {
     if (!pControl || !m_hWndPaint) return false;
-    for (TimerInfo* t : m_aTimers) {
-        if (t->pSender == pControl && t->nLocalID == nTimerID) {
-            if (t->bKilled) t->bKilled = false;
-            return ::SetTimer(m_hWndPaint, t->uWinTimer, uElapse, nullptr) != 0;
+    for (TimerInfo& t : m_aTimers) {
+        if (t.pSender == pControl && t.nLocalID == nTimerID) {
+            if (t.bKilled) t.bKilled = false;
+            return ::SetTimer(m_hWndPaint, t.uWinTimer, uElapse, nullptr) != 0;
         }
     }
     // Window timer ids of the toolkit live far above the small ids windows choose themselves.
     UINT_PTR id = kTimerBase + (++m_uTimerID);
     if (!::SetTimer(m_hWndPaint, id, uElapse, nullptr)) return false;
-    m_aTimers.push_back(new TimerInfo{pControl, nTimerID, id, false});
+    m_aTimers.push_back(TimerInfo{pControl, nTimerID, id, false});
     return true;
 }
 
 bool CPaintManagerUI::KillTimer(CControlUI* pControl, UINT nTimerID) {
     for (auto it = m_aTimers.begin(); it != m_aTimers.end(); ++it) {
-        if ((*it)->pSender == pControl && (*it)->nLocalID == nTimerID) {
-            if (m_hWndPaint) ::KillTimer(m_hWndPaint, (*it)->uWinTimer);
-            delete *it;
+        if (it->pSender == pControl && it->nLocalID == nTimerID) {
+            if (m_hWndPaint) ::KillTimer(m_hWndPaint, it->uWinTimer);
             m_aTimers.erase(it);
             return true;
         }
@@ -530,9 +522,8 @@ bool CPaintManagerUI::KillTimer(CControlUI* pControl, UINT nTimerID) {
 
 void CPaintManagerUI::KillTimer(CControlUI* pControl) {
     for (auto it = m_aTimers.begin(); it != m_aTimers.end();) {
-        if ((*it)->pSender == pControl) {
-            if (m_hWndPaint) ::KillTimer(m_hWndPaint, (*it)->uWinTimer);
-            delete *it;
+        if (it->pSender == pControl) {
+            if (m_hWndPaint) ::KillTimer(m_hWndPaint, it->uWinTimer);
             it = m_aTimers.erase(it);
         } else {
             ++it;
@@ -541,9 +532,8 @@ void CPaintManagerUI::KillTimer(CControlUI* pControl) {
 }
 
 void CPaintManagerUI::RemoveAllTimers() {
-    for (TimerInfo* t : m_aTimers) {
-        if (m_hWndPaint && ::IsWindow(m_hWndPaint)) ::KillTimer(m_hWndPaint, t->uWinTimer);
-        delete t;
+    for (const TimerInfo& t : m_aTimers) {
+        if (m_hWndPaint && ::IsWindow(m_hWndPaint)) ::KillTimer(m_hWndPaint, t.uWinTimer);
     }
     m_aTimers.clear();
 }
@@ -773,7 +763,7 @@ void CPaintManagerUI::PaintWindow() {
                 ::SelectObject(m_hDcOffscreen, m_hbmpOffscreenOld);
                 ::DeleteDC(m_hDcOffscreen);
             }
-            if (m_hbmpOffscreen) ::DeleteObject(m_hbmpOffscreen);
+            m_hbmpOffscreen.Reset();
             BITMAPINFO bmi = {};
             bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
             bmi.bmiHeader.biWidth = cx;
@@ -782,8 +772,8 @@ void CPaintManagerUI::PaintWindow() {
             bmi.bmiHeader.biBitCount = 32;
             void* bits = nullptr;
             m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
-            m_hbmpOffscreen = ::CreateDIBSection(m_hDcPaint, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-            m_hbmpOffscreenOld = static_cast<HBITMAP>(::SelectObject(m_hDcOffscreen, m_hbmpOffscreen));
+            m_hbmpOffscreen.Reset(::CreateDIBSection(m_hDcPaint, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+            m_hbmpOffscreenOld = static_cast<HBITMAP>(::SelectObject(m_hDcOffscreen, m_hbmpOffscreen.Get()));
             m_szOffscreen = {cx, cy};
         }
         m_bInPaint = true;
@@ -937,13 +927,14 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         m_bUpdateNeeded = true;
         return false;
     case WM_TIMER:
-        for (TimerInfo* t : m_aTimers) {
-            if (t->uWinTimer == wParam && !t->bKilled) {
+        for (const TimerInfo& t : m_aTimers) {
+            if (t.uWinTimer == wParam && !t.bKilled) {
                 event.Type = UIEVENT_TIMER;
-                event.pSender = t->pSender;
-                event.wParam = t->nLocalID;
+                event.pSender = t.pSender;
+                event.wParam = t.nLocalID;
                 event.lParam = lParam;
-                t->pSender->Event(event);
+                // The handler may kill or add timers, so the record is not read after it.
+                event.pSender->Event(event);
                 lRes = 0;
                 return true;
             }

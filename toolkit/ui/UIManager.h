@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "tools/system/ScopedHandle.h"
 #include "ui/UIDefine.h"
 
 class CControlUI;
@@ -189,7 +190,13 @@ public:
     struct AccessibleHolder;  // internal: the window's IAccessible
 
 private:
-    struct TimerInfo;
+    // A control's timer, held by value: a kill or the manager's end frees it with the list.
+    struct TimerInfo {
+        CControlUI* pSender;
+        UINT nLocalID;
+        UINT_PTR uWinTimer;
+        bool bKilled;
+    };
     void PaintWindow();
     void UpdateLayout();
     void SetHot(CControlUI* pNew, const TEventUI& base);
@@ -208,7 +215,7 @@ private:
     HWND m_hWndPaint = nullptr;
     HDC m_hDcPaint = nullptr;
     HDC m_hDcOffscreen = nullptr;
-    HBITMAP m_hbmpOffscreen = nullptr;
+    CScopedGdiObject<HBITMAP> m_hbmpOffscreen;
     HBITMAP m_hbmpOffscreenOld = nullptr;
     SIZE m_szOffscreen = {0, 0};
     HWND m_hwndTooltip = nullptr;
@@ -248,7 +255,7 @@ private:
     std::map<int, TFontInfo> m_fonts;
 
     std::vector<INotifyUI*> m_aNotifiers;
-    std::vector<TimerInfo*> m_aTimers;
+    std::vector<TimerInfo> m_aTimers;
     UINT m_uTimerID = 0x1000;
     std::vector<IMessageFilterUI*> m_aPreMessageFilters;
     std::vector<IMessageFilterUI*> m_aMessageFilters;

@@ -11,6 +11,7 @@ using std::min;
 #include <gdiplus.h>
 
 #include "ui/UIManager.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP hbmp = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    CScopedGdiObject<HBITMAP> hbmp(::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!hbmp) return;
     BYTE* px = static_cast<BYTE*>(bits);
     px[0] = static_cast<BYTE>((color & 0xFF) * alpha / 255);
@@ -361,12 +362,11 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
     px[2] = static_cast<BYTE>(((color >> 16) & 0xFF) * alpha / 255);
     px[3] = alpha;
     HDC hMem = ::CreateCompatibleDC(hDC);
-    HGDIOBJ old = ::SelectObject(hMem, hbmp);
+    HGDIOBJ old = ::SelectObject(hMem, hbmp.Get());
     BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::AlphaBlend(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hMem, 0, 0, 1, 1, bf);
     ::SelectObject(hMem, old);
     ::DeleteDC(hMem);
-    ::DeleteObject(hbmp);
 }
 
 void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical) {
@@ -388,33 +388,30 @@ void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD d
 }
 
 void CRenderEngine::DrawLine(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor) {
-    HPEN pen = ::CreatePen(PS_SOLID, nSize, ToColorRef(dwPenColor));
-    HGDIOBJ old = ::SelectObject(hDC, pen);
+    CScopedGdiObject<HPEN> pen(::CreatePen(PS_SOLID, nSize, ToColorRef(dwPenColor)));
+    HGDIOBJ old = ::SelectObject(hDC, pen.Get());
     POINT pt;
     ::MoveToEx(hDC, rc.left, rc.top, &pt);
     ::LineTo(hDC, rc.right, rc.bottom);
     ::SelectObject(hDC, old);
-    ::DeleteObject(pen);
 }
 
 void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor) {
-    HPEN pen = ::CreatePen(PS_SOLID | PS_INSIDEFRAME, nSize, ToColorRef(dwPenColor));
-    HGDIOBJ old = ::SelectObject(hDC, pen);
+    CScopedGdiObject<HPEN> pen(::CreatePen(PS_SOLID | PS_INSIDEFRAME, nSize, ToColorRef(dwPenColor)));
+    HGDIOBJ old = ::SelectObject(hDC, pen.Get());
     HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(HOLLOW_BRUSH));
     ::Rectangle(hDC, rc.left, rc.top, rc.right, rc.bottom);
     ::SelectObject(hDC, oldBrush);
     ::SelectObject(hDC, old);
-    ::DeleteObject(pen);
 }
 
 void CRenderEngine::DrawRoundRect(HDC hDC, const RECT& rc, int width, int height, int nSize, DWORD dwPenColor) {
-    HPEN pen = ::CreatePen(PS_SOLID | PS_INSIDEFRAME, nSize, ToColorRef(dwPenColor));
-    HGDIOBJ old = ::SelectObject(hDC, pen);
+    CScopedGdiObject<HPEN> pen(::CreatePen(PS_SOLID | PS_INSIDEFRAME, nSize, ToColorRef(dwPenColor)));
+    HGDIOBJ old = ::SelectObject(hDC, pen.Get());
     HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(HOLLOW_BRUSH));
     ::RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, width, height);
     ::SelectObject(hDC, oldBrush);
     ::SelectObject(hDC, old);
-    ::DeleteObject(pen);
 }
 
 void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor,

@@ -4,28 +4,12 @@
 #include <cwchar>
 #include <algorithm>
 
+#include "tools/system/ScopedHandle.h"
 #include "tools/text/TextFormat.h"
 
 namespace {
 
 const wchar_t kInternalError[] = L"CStdDiskObject internal error - check call parameters";
-
-// Closes a find handle when the walk ends.
-class ScopedFind {
-public:
-    explicit ScopedFind(HANDLE handle) : m_handle(handle) {}
-    ~ScopedFind() {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            FindClose(m_handle);
-    }
-    ScopedFind(const ScopedFind&) = delete;
-    ScopedFind& operator=(const ScopedFind&) = delete;
-    HANDLE Get() const { return m_handle; }
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_handle;
-};
 
 // The run-time library's error number for a failed find, so the texts read like its own.
 int ErrnoOfWin32Error(DWORD error) {
@@ -222,8 +206,8 @@ bool CStdDiskObject::ListFiles(const std::wstring& pattern, const std::wstring& 
     }
     const std::wstring search = folder + pattern;
     WIN32_FIND_DATAW entry;
-    ScopedFind find(FindFirstFileW(search.c_str(), &entry));
-    if (!find.Valid()) {
+    CScopedFindHandle find(FindFirstFileW(search.c_str(), &entry));
+    if (!find) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES)
             return true;
@@ -247,8 +231,8 @@ bool CStdDiskObject::CollectSubdirectories(const std::wstring& directory, std::v
         return false;
     const std::wstring search = folder + L"*.*";
     WIN32_FIND_DATAW entry;
-    ScopedFind find(FindFirstFileW(search.c_str(), &entry));
-    if (!find.Valid()) {
+    CScopedFindHandle find(FindFirstFileW(search.c_str(), &entry));
+    if (!find) {
         // A drive root has no "." entry, so an empty one finds nothing at all.
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND && IsDirectory(folder))

@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "tools/http/CurlGlobal.h"
 
@@ -21,14 +22,12 @@ const DWORD kProgressIntervalMs = 500;
 }  // namespace
 
 CHttpRequestByCurl::~CHttpRequestByCurl() {
-    if (m_hThread != nullptr) {
+    if (m_hThread) {
         // The worker may still be returning after signalling the completion event.
-        WaitForSingleObject(m_hThread, INFINITE);
-        CloseHandle(m_hThread);
+        WaitForSingleObject(m_hThread.Get(), INFINITE);
+        m_hThread.Reset();
     }
-    if (m_hStopEvent != nullptr) {
-        CloseHandle(m_hStopEvent);
-    }
+    m_hStopEvent.Reset();
     if (m_pMulti != nullptr && m_pEasy != nullptr) {
         curl_multi_remove_handle(m_pMulti, m_pEasy);
     }
@@ -46,11 +45,10 @@ CHttpRequestByCurl::~CHttpRequestByCurl() {
 }
 
 int CHttpRequestByCurl::Start() {
-    if (m_hThread != nullptr) {
+    if (m_hThread) {
         // The previous worker has signalled its end; let it finish returning.
-        WaitForSingleObject(m_hThread, INFINITE);
-        CloseHandle(m_hThread);
-        m_hThread = nullptr;
+        WaitForSingleObject(m_hThread.Get(), INFINITE);
+        m_hThread.Reset();
     }
     if (m_hCompletionEvent == nullptr) {
         return RunTransfer();
@@ -58,8 +56,8 @@ int CHttpRequestByCurl::Start() {
     HANDLE completion = m_hCompletionEvent;
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
-        if (m_hStopEvent == nullptr) {
-            m_hStopEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (!m_hStopEvent) {
+            m_hStopEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         }
         m_bBusy = true;
         m_transferThreadId = 0;
@@ -78,7 +76,7 @@ int CHttpRequestByCurl::Start() {
     }
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
-        m_hThread = reinterpret_cast<HANDLE>(thread);
+        m_hThread.Reset(reinterpret_cast<HANDLE>(thread));
     }
     ResumeThread(reinterpret_cast<HANDLE>(thread));
     return static_cast<int>(thread);
@@ -94,30 +92,29 @@ unsigned __stdcall CHttpRequestByCurl::ThreadProc(void* param) {
 }
 
 void CHttpRequestByCurl::Stop() {
-    HANDLE thread = nullptr;
+    CScopedKernelHandle thread;
     {
         std::unique_lock<std::mutex> lock(m_stateLock);
-        if (m_hStopEvent != nullptr) {
-            SetEvent(m_hStopEvent);
+        if (m_hStopEvent) {
+            SetEvent(m_hStopEvent.Get());
         }
         if (m_bBusy && m_transferThreadId == GetCurrentThreadId()) {
             // Inside a callback of the transfer: it ends by itself at its next wait.
             return;
         }
-        thread = m_hThread;
-        m_hThread = nullptr;
-        if (thread == nullptr) {
+        thread = std::move(m_hThread);
+        if (!thread) {
             // A synchronous transfer on another thread: wait until it has cleaned up.
             m_idle.wait(lock, [this] { return !m_bBusy; });
         }
     }
-    if (thread != nullptr) {
+    if (thread) {
         // The worker notices the stop event within its next wait; whatever it is doing, its
         // handles must not be freed under it, so wait on past the first 50 ms.
-        if (WaitForSingleObject(thread, 50) == WAIT_TIMEOUT) {
-            WaitForSingleObject(thread, INFINITE);
+        if (WaitForSingleObject(thread.Get(), 50) == WAIT_TIMEOUT) {
+            WaitForSingleObject(thread.Get(), INFINITE);
         }
-        CloseHandle(thread);
+        thread.Reset();
     }
     CleanUp();
 }
@@ -152,8 +149,8 @@ int CHttpRequestByCurl::RunTransfer() {
         std::lock_guard<std::mutex> lock(m_stateLock);
         m_bBusy = true;
         m_transferThreadId = GetCurrentThreadId();
-        if (m_hStopEvent == nullptr) {
-            m_hStopEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (!m_hStopEvent) {
+            m_hStopEvent.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         }
     }
     if (m_pSink != nullptr) {
@@ -336,7 +333,7 @@ bool CHttpRequestByCurl::StopSignalled(DWORD waitMs) {
     HANDLE stopEvent;
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
-        stopEvent = m_hStopEvent;
+        stopEvent = m_hStopEvent.Get();
     }
     // Only the transfer's own clean-up closes the event, so it stays valid here.
     return stopEvent != nullptr && WaitForSingleObject(stopEvent, waitMs) == WAIT_OBJECT_0;
@@ -348,10 +345,9 @@ void CHttpRequestByCurl::CleanUp() {
     }
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
-        if (m_hStopEvent != nullptr) {
-            SetEvent(m_hStopEvent);
-            CloseHandle(m_hStopEvent);
-            m_hStopEvent = nullptr;
+        if (m_hStopEvent) {
+            SetEvent(m_hStopEvent.Get());
+            m_hStopEvent.Reset();
         }
     }
     if (m_pMulti != nullptr && m_pEasy != nullptr) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/ToolsInterface.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace HttpRequestByCURL {
 
@@ -60,8 +61,8 @@ protected:
     CURLM* m_pMulti = nullptr;
     CURL* m_pEasy = nullptr;
     HANDLE m_hCompletionEvent = nullptr;
-    HANDLE m_hStopEvent = nullptr;
-    HANDLE m_hThread = nullptr;
+    CScopedKernelHandle m_hStopEvent;
+    CScopedKernelHandle m_hThread;
     int m_nTimeoutMs = -1;
     std::string m_url;
     std::string m_userAgent;

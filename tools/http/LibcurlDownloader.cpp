@@ -15,9 +15,6 @@ CLibcurlDownloader::~CLibcurlDownloader() {
     if (m_pCurl != nullptr) {
         curl_easy_cleanup(m_pCurl);
     }
-    if (m_hFile != INVALID_HANDLE_VALUE) {
-        CloseHandle(m_hFile);
-    }
 }
 
 bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
@@ -25,14 +22,11 @@ bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
         return false;
     }
     curl_easy_setopt(m_pCurl, CURLOPT_URL, url);
-    if (m_hFile != INVALID_HANDLE_VALUE) {
-        CloseHandle(m_hFile);
-        m_hFile = INVALID_HANDLE_VALUE;
-    }
+    m_hFile.Reset();
     DeleteFileA(filePath);
-    m_hFile = CreateFileA(filePath, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_hFile == INVALID_HANDLE_VALUE) {
+    m_hFile.Reset(CreateFileA(filePath, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!m_hFile) {
         return false;
     }
     curl_easy_setopt(m_pCurl, CURLOPT_NOPROGRESS, 0L);
@@ -46,8 +40,7 @@ bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
                     status < 400;
     if (!finished) {
         // Neither an error page nor a partial body may pass for a finished download.
-        CloseHandle(m_hFile);
-        m_hFile = INVALID_HANDLE_VALUE;
+        m_hFile.Reset();
         DeleteFileA(filePath);
     }
     return finished;
@@ -55,7 +48,7 @@ bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
 
 size_t CLibcurlDownloader::WriteToFile(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<CLibcurlDownloader*>(user);
-    if (self == nullptr || self->m_hFile == INVALID_HANDLE_VALUE) {
+    if (self == nullptr || !self->m_hFile) {
         return 0;
     }
     long status = 0;
@@ -65,7 +58,7 @@ size_t CLibcurlDownloader::WriteToFile(char* data, size_t size, size_t count, vo
     }
     DWORD bytes = static_cast<DWORD>(size * count);
     DWORD written = 0;
-    if (!WriteFile(self->m_hFile, data, bytes, &written, nullptr)) {
+    if (!WriteFile(self->m_hFile.Get(), data, bytes, &written, nullptr)) {
         return 0;
     }
     return written;

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "tools/system/ScopedHandle.h"
+
 // Progress of a download: total and received bytes (total 0 while unknown).
 class CLibcurlCallback {
 public:
@@ -37,7 +39,7 @@ public:
 
     // Open to the user for further options before FetchToFile (user agent, connect time-out).
     CURL* m_pCurl = nullptr;
-    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    CScopedFileHandle m_hFile;
     // The libcurl result of the last transfer; users store their own option results here too.
     int m_nLastResult = 0;
     void* m_pUserData = nullptr;

@@ -2,33 +2,17 @@
 
 #include <vector>
 
+#include "tools/system/ScopedHandle.h"
+
 namespace {
 
 const REGSAM kReadWrite = KEY_READ | KEY_WRITE;
 
-// Owns an open key and closes it when the call ends.
-class ScopedKey {
-public:
-    ScopedKey() = default;
-    ~ScopedKey() {
-        if (m_key)
-            RegCloseKey(m_key);
-    }
-    ScopedKey(const ScopedKey&) = delete;
-    ScopedKey& operator=(const ScopedKey&) = delete;
-    HKEY* Receive() { return &m_key; }
-    HKEY Get() const { return m_key; }
-    explicit operator bool() const { return m_key != nullptr; }
-
-private:
-    HKEY m_key = nullptr;
-};
-
 // Opens the key, creating it when it cannot be opened, so even a read leaves it existing.
-bool OpenOrCreate(HKEY root, const std::wstring& subKey, ScopedKey& key) {
+bool OpenOrCreate(HKEY root, const std::wstring& subKey, CScopedRegKey& key) {
     if (RegOpenKeyExW(root, subKey.c_str(), 0, kReadWrite, key.Receive()) == ERROR_SUCCESS)
         return true;
-    *key.Receive() = nullptr;
+    key.Release();  // a failed open leaves no key to close
     return RegCreateKeyExW(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kReadWrite, nullptr,
                            key.Receive(), nullptr) == ERROR_SUCCESS;
 }
@@ -37,7 +21,7 @@ bool OpenOrCreate(HKEY root, const std::wstring& subKey, ScopedKey& key) {
 
 int RegReadString(HKEY root, const std::wstring& subKey, const std::wstring& name, std::wstring& value,
                   int maxLength) {
-    ScopedKey key;
+    CScopedRegKey key;
     if (maxLength < 0 || !OpenOrCreate(root, subKey, key))
         return 0;
     std::vector<wchar_t> buffer(static_cast<size_t>(maxLength) + 1, L'\0');
@@ -59,7 +43,7 @@ int RegReadString(HKEY root, const std::wstring& subKey, const std::wstring& nam
 }
 
 bool RegReadDword(HKEY root, const std::wstring& subKey, const std::wstring& name, DWORD& value) {
-    ScopedKey key;
+    CScopedRegKey key;
     if (!OpenOrCreate(root, subKey, key))
         return false;
     DWORD type = 0;
@@ -74,7 +58,7 @@ bool RegReadDword(HKEY root, const std::wstring& subKey, const std::wstring& nam
 }
 
 bool RegWriteString(HKEY root, const std::wstring& subKey, const std::wstring& name, const std::wstring& text) {
-    ScopedKey key;
+    CScopedRegKey key;
     if (!OpenOrCreate(root, subKey, key))
         return false;
     const std::wstring stored(text.c_str());
@@ -84,7 +68,7 @@ bool RegWriteString(HKEY root, const std::wstring& subKey, const std::wstring& n
 }
 
 bool RegWriteDword(HKEY root, const std::wstring& subKey, const std::wstring& name, DWORD value) {
-    ScopedKey key;
+    CScopedRegKey key;
     if (!OpenOrCreate(root, subKey, key))
         return false;
     return RegSetValueExW(key.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
@@ -92,7 +76,7 @@ bool RegWriteDword(HKEY root, const std::wstring& subKey, const std::wstring& na
 }
 
 bool RegRemoveValue(HKEY root, const std::wstring& subKey, const std::wstring& name) {
-    ScopedKey key;
+    CScopedRegKey key;
     if (RegOpenKeyExW(root, subKey.c_str(), 0, kReadWrite, key.Receive()) != ERROR_SUCCESS)
         return false;
     RegDeleteValueW(key.Get(), name.c_str());

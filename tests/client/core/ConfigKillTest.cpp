@@ -45,6 +45,7 @@ TEST(ConfigKillTest, KillDuringSave_LeavesTheOldOrTheNewFileNeverABrokenOne) {
         PROCESS_INFORMATION process{};
         ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &process));
+        CScopedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
         // Wait until the child has saved at least once in this round, then kill it mid-loop.
         const DWORD start = GetTickCount();
         while (GenerationOf(profile.ConfigPath()) <= 0 && GetTickCount() - start < 20000) {
@@ -57,8 +58,8 @@ TEST(ConfigKillTest, KillDuringSave_LeavesTheOldOrTheNewFileNeverABrokenOne) {
         WaitForSingleObject(process.hProcess, 10000);
         DWORD exitCode = 0;
         GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        processHandle.Reset();
+        threadHandle.Reset();
         ASSERT_EQ(exitCode, 9u) << "the saving child ended by itself in round " << round;
 
         const int generation = GenerationOf(profile.ConfigPath());

@@ -353,10 +353,10 @@ TEST_F(ConfigStoreTest, FileHeldByAnotherProgramAtStart_IsNotOverwrittenLater) {
         ASSERT_EQ(store.AddAccount(MakeAccount("a", "5", "2")), EStoreResult::Saved);
     }
     const std::string before = ReadBytes(Path());
-    HANDLE holder = CreateFileW(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    CScopedFileHandle holder(CreateFileW(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(holder.Get(), INVALID_HANDLE_VALUE);
     CConfigStore store(Path());
-    CloseHandle(holder);
+    holder.Reset();
     EXPECT_EQ(store.GetHotKeyText("XH"), WideToAnsi(L"无"));
     EXPECT_FALSE(store.SetAutoLogin(true));
     EXPECT_EQ(ReadBytes(Path()), before);
@@ -383,10 +383,10 @@ TEST_F(ConfigStoreTest, FailedSave_LeavesAnExistingFileWhole) {
     const std::string before = ReadBytes(Path());
     CConfigStore store(Path());
     // Another program holds the file open without sharing: it cannot be replaced.
-    HANDLE holder = CreateFileW(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    CScopedFileHandle holder(CreateFileW(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(holder.Get(), INVALID_HANDLE_VALUE);
     const bool saved = store.SetHotKeyText("XH", "Alt + Q");
-    CloseHandle(holder);
+    holder.Reset();
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(Path()), before);
     EXPECT_FALSE(FileExists(Path() + L".tmp"));

@@ -16,6 +16,7 @@
 #include "client/core/ClientStartup.h"
 #include "common/WindowMessages.h"
 #include "tools/CryptoTools.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -32,35 +33,37 @@ public:
         const std::wstring exe = folder + L"Lantrel.exe";
         std::wstring command = L"\"" + exe + L"\"";
         STARTUPINFOW si = {sizeof(si)};
-        if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &m_pi))
+        PROCESS_INFORMATION pi = {};
+        if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
             return false;
-        CloseHandle(m_pi.hThread);
-        m_pi.hThread = nullptr;
+        CloseHandle(pi.hThread);
+        m_process.Reset(pi.hProcess);
+        m_id = pi.dwProcessId;
         return true;
     }
     // Exit code once ended within the time (pumping this thread's messages meanwhile), or -1.
     long WaitExit(DWORD timeoutMs) {
-        if (!m_pi.hProcess) return -1;
-        const bool ended = PumpUntil([&]() { return WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
+        if (!m_process) return -1;
+        const bool ended =
+            PumpUntil([&]() { return WaitForSingleObject(m_process.Get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
         if (!ended) return -1;
         DWORD code = 0;
-        GetExitCodeProcess(m_pi.hProcess, &code);
+        GetExitCodeProcess(m_process.Get(), &code);
         return static_cast<long>(code);
     }
-    bool Running() const { return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT; }
-    DWORD Id() const { return m_pi.dwProcessId; }
-    HANDLE Handle() const { return m_pi.hProcess; }
+    bool Running() const { return m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
+    DWORD Id() const { return m_id; }
+    HANDLE Handle() const { return m_process.Get(); }
     ~ClientProcess() {
-        if (!m_pi.hProcess) return;
-        if (WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_pi.hProcess, 99);
-            WaitForSingleObject(m_pi.hProcess, 5000);
+        if (Running()) {
+            TerminateProcess(m_process.Get(), 99);
+            WaitForSingleObject(m_process.Get(), 5000);
         }
-        CloseHandle(m_pi.hProcess);
     }
 
 private:
-    PROCESS_INFORMATION m_pi = {};
+    CScopedKernelHandle m_process;
+    DWORD m_id = 0;
 };
 
 DWORD ProcessOf(HWND hwnd) {
@@ -285,7 +288,7 @@ TEST_F(LantrelProcess, SingleInstance_SecondStartBringsTheLoginWindowForward) {
 class FakeRunningClient {
 public:
     FakeRunningClient() {
-        mutex = CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName);
+        mutex.Reset(CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName));
         WNDCLASSW wc = {};
         wc.lpfnWndProc = &FakeRunningClient::Proc;
         wc.hInstance = GetModuleHandleW(nullptr);
@@ -297,10 +300,10 @@ public:
     }
     ~FakeRunningClient() {
         DestroyWindow(hwnd);
-        CloseHandle(mutex);
+        mutex.Reset();
         s_self = nullptr;
     }
-    HANDLE mutex = nullptr;
+    CScopedKernelHandle mutex;
     HWND hwnd = nullptr;
     int trayClicks = 0;
     WPARAM lastWParam = 99;

@@ -23,6 +23,7 @@
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
 #include "client/core/controls/RollUpTextUI.h"
+#include "tools/ScopedHandle.h"
 #include "tools/http/SimpleHttpByCurl.h"
 #include "tools/text/TextConvert.h"
 #include "tools/text/UrlText.h"
@@ -110,11 +111,9 @@ DWORD ProcessOf(HWND hwnd) {
 
 // True when the process ends within the time (pumping our messages meanwhile).
 bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
-    HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    CScopedKernelHandle h(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     if (!h) return true;
-    bool ended = PumpUntil([&] { return ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, timeoutMs);
-    ::CloseHandle(h);
-    return ended;
+    return PumpUntil([&] { return ::WaitForSingleObject(h.Get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
 }
 
 bool AnswerYes(HWND) { return true; }
@@ -360,7 +359,7 @@ TEST_F(MainFrameRoad, ReportsFromProcessesTheClientDidNotStartAreIgnored) {
         std::vector<wchar_t> buf(cmd.begin(), cmd.end());
         buf.push_back(0);
         ASSERT_TRUE(::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-        ::CloseHandle(pi.hThread);
+        CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
         HWND fakeWnd = nullptr;
         PumpUntil([&] {
             fakeWnd = ::FindWindowW(L"Static", L"FakeTabHost");
@@ -372,9 +371,8 @@ TEST_F(MainFrameRoad, ReportsFromProcessesTheClientDidNotStartAreIgnored) {
             EXPECT_NE(::GetParent(fakeWnd), s_main) << WideToAnsi(mode);
         }
         EXPECT_EQ(s_frame->GameTabs()[0].hostWnd, realHost) << WideToAnsi(mode);
-        ::TerminateProcess(pi.hProcess, 0);
-        ::WaitForSingleObject(pi.hProcess, 5000);
-        ::CloseHandle(pi.hProcess);
+        ::TerminateProcess(process.Get(), 0);
+        ::WaitForSingleObject(process.Get(), 5000);
     }
 }
 
@@ -521,7 +519,7 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
     PROCESS_INFORMATION pi = {};
     ASSERT_TRUE(::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     ::SetEnvironmentVariableW(L"KELVO_KILL_CHILD_OUT", nullptr);
-    ::CloseHandle(pi.hThread);
+    CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
     unsigned long hostPid = 0;
     bool reported = PumpUntil([&] {
         FILE* f = _wfopen(outFile.c_str(), L"r");
@@ -530,9 +528,9 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
         std::fclose(f);
         return ok && hostPid != 0;
     }, 40000);
-    ::TerminateProcess(pi.hProcess, 1);
-    ::WaitForSingleObject(pi.hProcess, 5000);
-    ::CloseHandle(pi.hProcess);
+    ::TerminateProcess(process.Get(), 1);
+    ::WaitForSingleObject(process.Get(), 5000);
+    process.Reset();
     ASSERT_TRUE(reported) << "the child client did not embed a host";
     DWORD start = ::GetTickCount();
     EXPECT_TRUE(ProcessEnds(hostPid, 4000)) << "the host outlived its killed client";
@@ -544,30 +542,29 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
 // Hosts whose tabs are gone. The cases open their own main window (the road's has closed) and
 // follow each host started for a tab as a process: the test holds its own handle to it, so its
 // exit code can be read after it has gone.
-using ProcessHandle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
+using ProcessHandle = CScopedKernelHandle;
 
 // Process ids of this program's child processes of that file name that run now.
 std::vector<DWORD> RunningChildren(const wchar_t* exeName) {
     std::vector<DWORD> pids;
-    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE) return pids;
+    CScopedKernelHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap) return pids;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL ok = ::Process32FirstW(snap, &entry); ok; ok = ::Process32NextW(snap, &entry)) {
+    for (BOOL ok = ::Process32FirstW(snap.Get(), &entry); ok; ok = ::Process32NextW(snap.Get(), &entry)) {
         const wchar_t* base = std::wcsrchr(entry.szExeFile, L'\\');
         base = base ? base + 1 : entry.szExeFile;
         if (entry.th32ParentProcessID == ::GetCurrentProcessId() && _wcsicmp(base, exeName) == 0)
             pids.push_back(entry.th32ProcessID);
     }
-    ::CloseHandle(snap);
     return pids;
 }
 
-bool HasEnded(const ProcessHandle& process) { return ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0; }
+bool HasEnded(const ProcessHandle& process) { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }
 
 DWORD ExitCodeOf(const ProcessHandle& process) {
     DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process.get(), &code);
+    ::GetExitCodeProcess(process.Get(), &code);
     return code;
 }
 
@@ -577,7 +574,7 @@ protected:
 
     struct TStartedHost {
         DWORD pid = 0;
-        ProcessHandle process{nullptr, &::CloseHandle};
+        ProcessHandle process;
     };
 
     // Opens the URL as a new tab and takes the one process of that file name the tab started.
@@ -593,7 +590,7 @@ protected:
             if (old) continue;
             EXPECT_EQ(host.pid, 0u) << "one tab started two hosts";
             host.pid = pid;
-            host.process.reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+            host.process.Reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
         }
         return host;
     }

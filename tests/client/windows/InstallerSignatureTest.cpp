@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "client/windows/InstallerSignature.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -37,11 +38,9 @@ InstallerSignature Check(const wchar_t* name, const wchar_t* publisher = kPublis
     wchar_t full[MAX_PATH];
     GetFullPathNameW(name, MAX_PATH, full, nullptr);
     // Opened as the update opens it: nobody may change or delete the file while it is checked.
-    HANDLE file = CreateFileW(full, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
-    const InstallerSignature result = CheckInstallerSignature(file, full, publisher);
-    CloseHandle(file);
-    return result;
+    CScopedFileHandle file(CreateFileW(full, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_NE(file.Get(), INVALID_HANDLE_VALUE) << name;
+    return CheckInstallerSignature(file.Get(), full, publisher);
 }
 
 class InstallerSignatureTest : public testing::Test {

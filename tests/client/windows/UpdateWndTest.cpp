@@ -19,6 +19,7 @@
 #include "common/WindowMessages.h"
 #include "client/windows/UpdateLogic.h"
 #include "client/windows/UpdateWnd.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -42,10 +43,11 @@ std::vector<TStart> g_starts;
 bool RecordStart(const wchar_t* verb, const std::wstring& file, const std::wstring& parameters, HANDLE* process) {
     TStart start{verb, file, parameters};
     // Nobody may change the checked file until the installer runs.
-    HANDLE writer = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
-    start.writableMeanwhile = writer != INVALID_HANDLE_VALUE;
-    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    CScopedFileHandle writer(CreateFileW(file.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+    start.writableMeanwhile = writer.IsValid();
+    writer.Reset();
     g_starts.push_back(start);
     *process = nullptr;
     return true;
@@ -72,8 +74,8 @@ void SavePicture(HWND window, const wchar_t* fileName) {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(windowDc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bitmap);
+    CScopedGdiObject<HBITMAP> bitmap(CreateDIBSection(windowDc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ old = SelectObject(mem, bitmap.Get());
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
     SelectObject(mem, old);
     const int stride = (rc.right * 3 + 3) & ~3;
@@ -85,7 +87,7 @@ void SavePicture(HWND window, const wchar_t* fileName) {
     out.write(reinterpret_cast<const char*>(&header), sizeof(header));
     out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof(BITMAPINFOHEADER));
     out.write(static_cast<const char*>(bits), stride * rc.bottom);
-    DeleteObject(bitmap);
+    bitmap.Reset();
     DeleteDC(mem);
     ReleaseDC(window, windowDc);
 }

@@ -12,6 +12,7 @@
 #include "TestEnvironment.h"
 #include "installer/stat/HttpRequestByWinHttp.h"
 #include "installer/stat/NurvMemOperation.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -179,21 +180,20 @@ TEST_F(PostRequest, Start_AgainAfterAFailureRunsAFreshRequest) {
 }
 
 TEST_F(PostRequest, Start_WhileTheWorkerRunsReturnsWaitTimeout) {
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_NE(nullptr, done);
+    CScopedKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_NE(nullptr, done.Get());
     AddField("installparam", "abc");
     m_request.SetUrl(TestEnv::ServiceUrl("/slow/nurv-busy?ms=1500"));
     m_request.SetTimeouts(0, 10000, 10000, 10000);
-    m_request.SetCompletionEvent(done);
+    m_request.SetCompletionEvent(done.Get());
     const int worker = m_request.Start();
     EXPECT_NE(0, worker);
     EXPECT_EQ(static_cast<int>(WAIT_TIMEOUT), m_request.Start());
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(done, 20000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(done.Get(), 20000));
     EXPECT_TRUE(m_request.IsSucceeded());
     EXPECT_EQ("slow reply", SinkText());
     // The worker has ended (or is about to): wait for it before the object goes.
     WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(worker)), 5000);
-    CloseHandle(done);
 }
 
 TEST(SplitUrl, SplitUrl_GivesHostPortPathAndQuery) {

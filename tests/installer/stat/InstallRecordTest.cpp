@@ -9,6 +9,7 @@
 
 #include "TestEnvironment.h"
 #include "installer/stat/InstallRecord.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -16,11 +17,8 @@ namespace {
 const wchar_t kKey[] = L"Software\\Kelvo游戏盒子";
 
 bool KeyExists(const wchar_t* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    CScopedRegKey key;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 // The raw stored value: its type and its bytes as UTF-16 text (or the DWORD).
@@ -33,37 +31,34 @@ struct StoredValue {
 
 StoredValue ReadStored(const wchar_t* name) {
     StoredValue value;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    CScopedRegKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
         return value;
     BYTE data[2048] = {};
     DWORD size = sizeof(data) - 2;
-    if (RegQueryValueExW(key, name, nullptr, &value.type, data, &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key.Get(), name, nullptr, &value.type, data, &size) == ERROR_SUCCESS) {
         value.exists = true;
         if (value.type == REG_DWORD)
             value.number = *reinterpret_cast<DWORD*>(data);
         else
             value.text = reinterpret_cast<wchar_t*>(data);
     }
-    RegCloseKey(key);
     return value;
 }
 
 void WriteStoredString(const wchar_t* name, const wchar_t* text) {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                             nullptr));
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+    CScopedRegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             key.Receive(), nullptr));
+    RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                    static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
 }
 
 void WriteStoredDword(const wchar_t* name, DWORD number) {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                             nullptr));
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-    RegCloseKey(key);
+    CScopedRegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             key.Receive(), nullptr));
+    RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
 }
 
 bool LooksLikeLocalTime(const std::wstring& text) {
@@ -194,13 +189,12 @@ TEST_F(InstallRecord, ReadInstallValues_ReadsAnUnreadableRunCountAsZero) {
 
 TEST(DeleteRegistryKey, DeleteRegistryKey_DeletesOnlyAKeyWithoutSubkeys) {
     const std::wstring parent = L"Software\\KelvoInstallerTest\\delete_" + std::to_wstring(GetCurrentProcessId());
-    HKEY key = nullptr;
+    CScopedRegKey key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, (parent + L"\\leaf").c_str(), 0, nullptr, 0,
-                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
-    RegCloseKey(key);
+                                             KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr));
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, (parent + L"\\branch\\twig").c_str(), 0, nullptr, 0,
-                                             KEY_ALL_ACCESS, nullptr, &key, nullptr));
-    RegCloseKey(key);
+                                             KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr));
+    key.Reset();
 
     EXPECT_TRUE(Nurv::DeleteRegistryKey(HKEY_CURRENT_USER, parent, L"leaf"));
     EXPECT_FALSE(KeyExists((parent + L"\\leaf").c_str()));

@@ -10,6 +10,7 @@
 #include "ServiceLog.h"
 #include "TestEnvironment.h"
 #include "installer/stat/InstallReport.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -21,11 +22,8 @@ typedef void(__cdecl* InstallFunc)(int, const char*);
 typedef void(__cdecl* UnInstallFunc)();
 
 bool KeyExists() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    CScopedRegKey key;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 std::wstring StoredText(const wchar_t* name) {
@@ -152,10 +150,11 @@ TEST_F(Reports, Exports_InstallAndUnInstallOfTheBuiltLibrary) {
     wchar_t command[] = L"cmd.exe /c exit 0";
     ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
                                nullptr, nullptr, &startup, &child));
+    CScopedKernelHandle childProcess(child.hProcess), childThread(child.hThread);
     install(static_cast<int>(child.dwProcessId), "C:\\Down\\KelvoSetup_88_19.exe");
-    TerminateProcess(child.hProcess, 0);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+    TerminateProcess(childProcess.Get(), 0);
+    childProcess.Reset();
+    childThread.Reset();
 
     EXPECT_EQ(L"installer_record_test.exe", StoredText(L"ParentProcessName"));
     EXPECT_EQ(L"88", StoredText(L"GID"));

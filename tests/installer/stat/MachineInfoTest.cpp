@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/stat/MachineInfo.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -95,22 +96,21 @@ protected:
     void SetUp() override {
         m_path = L"Software\\KelvoInstallerTest\\cafe_" + std::to_wstring(GetCurrentProcessId());
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                 nullptr, &m_root, nullptr));
+                                                 nullptr, m_root.Receive(), nullptr));
     }
     void TearDown() override {
-        if (m_root)
-            RegCloseKey(m_root);
+        m_root.Reset();
         RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
     }
     void CreateKey(const wchar_t* path) {
-        HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(m_root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
-        RegCloseKey(key);
+        CScopedRegKey key;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegCreateKeyExW(m_root.Get(), path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr));
     }
-    void RemoveAll() { RegDeleteTreeW(m_root, L"SOFTWARE"); }
+    void RemoveAll() { RegDeleteTreeW(m_root.Get(), L"SOFTWARE"); }
 
     std::wstring m_path;
-    HKEY m_root = nullptr;
+    CScopedRegKey m_root;
 };
 
 TEST_F(CafeKeys, InternetCafeKeys_HoldsSixteenEntries) {
@@ -120,20 +120,20 @@ TEST_F(CafeKeys, InternetCafeKeys_HoldsSixteenEntries) {
 }
 
 TEST_F(CafeKeys, IsInternetCafeKeyUnder_FindsEachProductsKeyAlone) {
-    EXPECT_EQ(0, Nurv::IsInternetCafeKeyUnder(m_root)) << "no café product";
+    EXPECT_EQ(0, Nurv::IsInternetCafeKeyUnder(m_root.Get())) << "no café product";
     for (std::size_t i = 0; i < std::size(kCafeKeys); ++i) {
         CreateKey(kCafeKeys[i]);
-        EXPECT_EQ(1, Nurv::IsInternetCafeKeyUnder(m_root)) << "key index " << i;
+        EXPECT_EQ(1, Nurv::IsInternetCafeKeyUnder(m_root.Get())) << "key index " << i;
         RemoveAll();
     }
-    EXPECT_EQ(0, Nurv::IsInternetCafeKeyUnder(m_root));
+    EXPECT_EQ(0, Nurv::IsInternetCafeKeyUnder(m_root.Get()));
 }
 
 TEST_F(CafeKeys, IsInternetCafeKeyUnder_IgnoresNeighbouringKeys) {
     CreateKey(L"SOFTWARE\\Hintsoft\\PubwinServer");
     CreateKey(L"SOFTWARE\\Grabsun");
     CreateKey(L"SOFTWARE\\杭州顺网信息技术有限公司");
-    EXPECT_EQ(0, Nurv::IsInternetCafeKeyUnder(m_root));
+    EXPECT_EQ(0, Nurv::IsInternetCafeKeyUnder(m_root.Get()));
 }
 
 TEST(MacAddress, FormatMacAddress_WritesUpperCaseBytePairs) {

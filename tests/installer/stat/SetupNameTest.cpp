@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/stat/InstallRecord.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -59,20 +60,24 @@ public:
         startup.cb = sizeof(startup);
         m_started = CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW,
                                    nullptr, nullptr, &startup, &m_info) != FALSE;
+        if (m_started) {
+            m_process.Reset(m_info.hProcess);
+            m_thread.Reset(m_info.hThread);
+        }
     }
     ~SuspendedChild() {
         if (!m_started)
             return;
-        TerminateProcess(m_info.hProcess, 0);
-        WaitForSingleObject(m_info.hProcess, 5000);
-        CloseHandle(m_info.hThread);
-        CloseHandle(m_info.hProcess);
+        TerminateProcess(m_process.Get(), 0);
+        WaitForSingleObject(m_process.Get(), 5000);
     }
     bool Started() const { return m_started; }
     int Id() const { return static_cast<int>(m_info.dwProcessId); }
 
 private:
     PROCESS_INFORMATION m_info = {};
+    CScopedKernelHandle m_process;
+    CScopedKernelHandle m_thread;
     bool m_started = false;
 };
 

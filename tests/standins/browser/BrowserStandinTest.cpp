@@ -5,6 +5,7 @@
 
 #include "BrowserTestHost.h"
 #include "TestEnvironment.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -338,12 +339,11 @@ int RunAccessibleClient(BrowserTestHost& host, const std::wstring& steps) {
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;
-    CloseHandle(pi.hThread);
-    host.PumpUntil([&]() { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
+    CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
+    host.PumpUntil([&]() { return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }, 20000);
     DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
+    if (WaitForSingleObject(process.Get(), 0) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
+    GetExitCodeProcess(process.Get(), &code);
     return static_cast<int>(code);
 }
 

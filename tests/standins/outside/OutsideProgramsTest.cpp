@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ protected:
         info.nShow = SW_SHOW;
         ASSERT_TRUE(ShellExecuteExA(&info)) << file << " not found, error " << GetLastError();
         ASSERT_NE(info.hProcess, nullptr);
-        EXPECT_EQ(WaitForSingleObject(info.hProcess, 20000), WAIT_OBJECT_0);
+        CScopedKernelHandle process(info.hProcess);
+        EXPECT_EQ(WaitForSingleObject(process.Get(), 20000), WAIT_OBJECT_0);
         DWORD code = 1;
-        GetExitCodeProcess(info.hProcess, &code);
-        CloseHandle(info.hProcess);
+        GetExitCodeProcess(process.Get(), &code);
         EXPECT_EQ(code, 0u);
     }
 

@@ -16,6 +16,7 @@
 #include "FakeControl.h"
 #include "TestEnvironment.h"
 #include "activex/UIWebBrowser.h"
+#include "tools/ScopedHandle.h"
 #include "ui/WindowImplBase.h"
 
 FakeControlLog g_fake;
@@ -243,11 +244,11 @@ protected:
         window.GetPaintManager()->NeedUpdate();
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
-        HGDIOBJ old = SelectObject(dc, bitmap);
+        CScopedGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, 400, 300));
+        HGDIOBJ old = SelectObject(dc, bitmap.Get());
         SendMessageW(window.GetHWND(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
         SelectObject(dc, old);
-        DeleteObject(bitmap);
+        bitmap.Reset();
         DeleteDC(dc);
         ReleaseDC(nullptr, screen);
         PumpMessages(30);

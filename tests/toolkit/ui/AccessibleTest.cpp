@@ -6,6 +6,7 @@
 
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
+#include "tools/ScopedHandle.h"
 
 using namespace uitest;
 
@@ -17,12 +18,11 @@ DWORD RunClicker(const std::wstring& cls, const std::wstring& control, const std
     STARTUPINFOW si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 100;
-    ::CloseHandle(pi.hThread);
+    CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
     // Keep serving our window (the remote calls arrive through its message queue).
-    Pump(20000, [&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
+    Pump(20000, [&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; });
     DWORD code = 101;
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hProcess);
+    ::GetExitCodeProcess(process.Get(), &code);
     return code;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "tools/ScopedHandle.h"
 
 using namespace uitest;
 
@@ -50,14 +51,14 @@ struct Capture {
         void* bits = nullptr;
         HDC wdc = ::GetDC(hwnd);
         HDC mem = ::CreateCompatibleDC(wdc);
-        HBITMAP bmp = ::CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(mem, bmp);
+        CScopedGdiObject<HBITMAP> bmp(::CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        HGDIOBJ old = ::SelectObject(mem, bmp.Get());
         ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
         ::GdiFlush();
         const DWORD* p = static_cast<const DWORD*>(bits);
         pixels.assign(p, p + width * height);
         ::SelectObject(mem, old);
-        ::DeleteObject(bmp);
+        bmp.Reset();
         ::DeleteDC(mem);
         ::ReleaseDC(hwnd, wdc);
     }

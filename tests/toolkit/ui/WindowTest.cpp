@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
+#include "tools/ScopedHandle.h"
 
 using namespace uitest;
 
@@ -50,8 +53,8 @@ TEST_F(WindowTest, Screenshot_SampleSkinRendersFromArchive) {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CScopedGdiObject<HBITMAP> bmp(::CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ old = ::SelectObject(mem, bmp.Get());
     ::SendMessageW(w.GetHWND(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
     ::SelectObject(mem, old);
     int stride = ((rc.right * 3 + 3) & ~3);
@@ -71,7 +74,7 @@ TEST_F(WindowTest, Screenshot_SampleSkinRendersFromArchive) {
     EXPECT_EQ(px[2], 0x2A);
     EXPECT_EQ(px[1], 0x6A);
     EXPECT_EQ(px[0], 0xAA);
-    ::DeleteObject(bmp);
+    bmp.Reset();
     ::DeleteDC(mem);
     ::ReleaseDC(w.GetHWND(), wdc);
     ::DestroyWindow(w.GetHWND());
@@ -483,7 +486,7 @@ TEST_F(WindowTest, DefaultClicks_CloseAndMinimizeByName) {
 }
 
 namespace {
-DWORD WINAPI SecondUiThread(void*) {
+int SecondUiThread() {
     TestWindow w(kButtonsSkin, L"DuiTestThreadWnd");
     if (!w.CreateShown(nullptr, WS_POPUP | WS_VISIBLE, 600, 100)) return 1;
     w.Find<CControlUI>(L"btn")->Activate();  // a click on this thread
@@ -504,13 +507,14 @@ DWORD WINAPI SecondUiThread(void*) {
 TEST_F(WindowTest, MessageLoop_TwoThreadsEachRunTheirWindows) {
     TestWindow mine(kButtonsSkin);
     ASSERT_TRUE(mine.CreateShown());
-    HANDLE t = ::CreateThread(nullptr, 0, SecondUiThread, nullptr, 0, nullptr);
-    ASSERT_TRUE(t);
-    Pump(3000, [&] { return ::WaitForSingleObject(t, 0) == WAIT_OBJECT_0; });
-    DWORD code = 99;
-    ::GetExitCodeThread(t, &code);
-    ::CloseHandle(t);
-    EXPECT_EQ(code, 0u);
+    // Shared with the thread, which may outlive this test when it hangs.
+    auto result = std::make_shared<std::atomic<int>>(-1);
+    std::thread second([result] { *result = SecondUiThread(); });
+    Pump(3000, [&] { return *result != -1; });
+    const int code = *result;
+    if (code != -1) second.join();
+    else second.detach();  // a hung thread must not hang the suite
+    EXPECT_EQ(code, 0);
     mine.Find<CControlUI>(L"btn")->Activate();
     EXPECT_EQ(mine.Count(L"click", L"btn"), 1);
     ::DestroyWindow(mine);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
+#include "tools/ScopedHandle.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -203,34 +204,33 @@ std::string ReadAll(HANDLE pipe) {
 ProbeResult RunProbe(const std::wstring& arguments) {
     ProbeResult result;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE errRead = nullptr, errWrite = nullptr, outRead = nullptr, outWrite = nullptr;
-    if (!CreatePipe(&errRead, &errWrite, &inherit, 0) || !CreatePipe(&outRead, &outWrite, &inherit, 0))
+    CScopedKernelHandle errRead, errWrite, outRead, outWrite;
+    if (!CreatePipe(errRead.Receive(), errWrite.Receive(), &inherit, 0) ||
+        !CreatePipe(outRead.Receive(), outWrite.Receive(), &inherit, 0))
         return result;
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead.Get(), HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(outRead.Get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdError = errWrite;
-    si.hStdOutput = outWrite;
+    si.hStdError = errWrite.Get();
+    si.hStdOutput = outWrite.Get();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     const std::wstring program = TestEnv::ProgramFolder() + L"cmdline_probe.exe";
     std::wstring line = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     PROCESS_INFORMATION pi = {};
     const BOOL started =
         CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(errWrite);
-    CloseHandle(outWrite);
+    // Only the child keeps the write ends, so the reads end when it does.
+    errWrite.Reset();
+    outWrite.Reset();
     if (started) {
-        result.errorText = ReadAll(errRead);
-        result.outputText = ReadAll(outRead);
-        WaitForSingleObject(pi.hProcess, 30000);
-        GetExitCodeProcess(pi.hProcess, &result.exitCode);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
+        CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
+        result.errorText = ReadAll(errRead.Get());
+        result.outputText = ReadAll(outRead.Get());
+        WaitForSingleObject(process.Get(), 30000);
+        GetExitCodeProcess(process.Get(), &result.exitCode);
     }
-    CloseHandle(errRead);
-    CloseHandle(outRead);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ bool IsWorkingDirectoryLink(const std::wstring& link, std::wstring target) {
 bool MakeJunction(const std::wstring& link, const std::wstring& target) {
     if (!CreateDirectoryW(link.c_str(), nullptr))
         return false;
-    HANDLE h = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    CScopedFileHandle h(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h) {
         RemoveDirectoryW(link.c_str());
         return false;
     }
@@ -75,9 +76,9 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
     const DWORD dataLength = 8 + substituteBytes + 2 + printBytes + 2;
     reinterpret_cast<USHORT*>(buffer.data() + 4)[0] = static_cast<USHORT>(dataLength);
     DWORD returned = 0;
-    const BOOL ok = DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(), 8 + dataLength, nullptr, 0,
+    const BOOL ok = DeviceIoControl(h.Get(), FSCTL_SET_REPARSE_POINT, buffer.data(), 8 + dataLength, nullptr, 0,
                                     &returned, nullptr);
-    CloseHandle(h);
+    h.Reset();
     if (!ok) {
         RemoveDirectoryW(link.c_str());
         return false;
@@ -121,8 +122,8 @@ protected:
     // Plain Win32 clean-up that removes links without following them.
     static void CleanUp(const std::wstring& folder) {
         WIN32_FIND_DATAW entry;
-        HANDLE find = FindFirstFileW((folder + L"*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
+        CScopedFindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+        if (find) {
             do {
                 const std::wstring name = entry.cFileName;
                 if (name == L"." || name == L"..")
@@ -136,8 +137,7 @@ protected:
                 } else {
                     DeleteFileW(path.c_str());
                 }
-            } while (FindNextFileW(find, &entry));
-            FindClose(find);
+            } while (FindNextFileW(find.Get(), &entry));
         }
         RemoveDirectoryW(folder.c_str());
     }

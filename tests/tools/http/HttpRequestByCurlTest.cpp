@@ -10,6 +10,7 @@
 #include "HttpTestSupport.h"
 #include "TestEnvironment.h"
 #include "tools/MemFileOperation.h"
+#include "tools/ScopedHandle.h"
 
 using HttpRequestByCURL::CGetByCurl;
 using HttpRequestByCURL::HTTP_RESULT_CANCELLED;
@@ -43,17 +44,10 @@ public:
     unsigned Write(const void*, unsigned, unsigned) override { return 0; }
 };
 
-class EventHandle {
-public:
-    EventHandle() : m_event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~EventHandle() { CloseHandle(m_event); }
-    EventHandle(const EventHandle&) = delete;
-    EventHandle& operator=(const EventHandle&) = delete;
-    HANDLE get() const { return m_event; }
-
-private:
-    HANDLE m_event;
-};
+// A manual-reset completion event, unsignalled.
+CScopedKernelHandle MakeEvent() {
+    return CScopedKernelHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+}
 
 struct StatusCase {
     const char* name;
@@ -230,14 +224,14 @@ TEST(HttpRequestTest, Reuse_NeedsUrlAgainAndRunsNewTransfer) {
 TEST(HttpRequestTest, AsyncStart_ReturnsAtOnceAndSignalsCompletion) {
     CGetByCurl request;
     CMemOperation sink;
-    EventHandle done;
+    CScopedKernelHandle done = MakeEvent();
     request.m_pSink = &sink;
-    request.SetCompletionEvent(done.get());
+    request.SetCompletionEvent(done.Get());
     request.SetUrl(TestEnv::ServiceUrl("/slow/req-async?ms=1000&body=async%20body"));
     unsigned long long started = HttpTest::NowMs();
     EXPECT_NE(request.Start(), 0);
     EXPECT_LT(HttpTest::NowMs() - started, 800u);
-    ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(done.Get(), 10000), WAIT_OBJECT_0);
     EXPECT_TRUE(request.IsSucceeded());
     EXPECT_EQ(SinkText(sink), "async body");
 }
@@ -245,21 +239,21 @@ TEST(HttpRequestTest, AsyncStart_ReturnsAtOnceAndSignalsCompletion) {
 TEST(HttpRequestTest, AsyncStart_FailureStillSignalsCompletion) {
     CGetByCurl request;
     CMemOperation sink;
-    EventHandle done;
+    CScopedKernelHandle done = MakeEvent();
     request.m_pSink = &sink;
-    request.SetCompletionEvent(done.get());
+    request.SetCompletionEvent(done.Get());
     request.SetUrl(TestEnv::ServiceUrl("/status/503?empty=1"));
     EXPECT_NE(request.Start(), 0);
-    ASSERT_EQ(WaitForSingleObject(done.get(), 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(done.Get(), 10000), WAIT_OBJECT_0);
     EXPECT_FALSE(request.IsSucceeded());
 }
 
 TEST(HttpRequestTest, Stop_CancelsAsyncTransferAndWaitsForWorker) {
     auto request = std::make_unique<CGetByCurl>();
     CMemOperation sink;
-    EventHandle done;
+    CScopedKernelHandle done = MakeEvent();
     request->m_pSink = &sink;
-    request->SetCompletionEvent(done.get());
+    request->SetCompletionEvent(done.Get());
     request->SetUrl(TestEnv::ServiceUrl("/slow/req-stop-async?ms=5000"));
     ASSERT_NE(request->Start(), 0);
     Sleep(300);
@@ -268,7 +262,7 @@ TEST(HttpRequestTest, Stop_CancelsAsyncTransferAndWaitsForWorker) {
     EXPECT_LT(HttpTest::NowMs() - started, 1500u);
     // Stop returned only after the worker let go: the completion came, the handles are gone,
     // and the object may be deleted at once.
-    EXPECT_EQ(WaitForSingleObject(done.get(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(done.Get(), 0), WAIT_OBJECT_0);
     EXPECT_FALSE(request->IsSucceeded());
     EXPECT_FALSE(request->HoldsCurlHandlesForTesting());
     request->SetUrl(TestEnv::ServiceUrl("/download/req-after-stop?size=10"));

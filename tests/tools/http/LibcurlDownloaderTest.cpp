@@ -9,6 +9,7 @@
 
 #include "HttpTestSupport.h"
 #include "TestEnvironment.h"
+#include "tools/ScopedHandle.h"
 
 namespace {
 
@@ -56,14 +57,13 @@ protected:
     }
     void TearDown() override {
         WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((m_folder + L"*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
+        CScopedFindHandle find(FindFirstFileW((m_folder + L"*").c_str(), &found));
+        if (find) {
             do {
                 if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
                     DeleteFileW((m_folder + found.cFileName).c_str());
                 }
-            } while (FindNextFileW(find, &found));
-            FindClose(find);
+            } while (FindNextFileW(find.Get(), &found));
         }
         RemoveDirectoryW(m_folder.c_str());
     }

@@ -1,4 +1,5 @@
 #include "tools/RegistryTools.h"
+#include "tools/ScopedHandle.h"
 
 #include <string>
 
@@ -15,29 +16,25 @@ protected:
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KelvoToolsTest"); }
 
     static bool KeyExists(const std::wstring& path) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-            return false;
-        RegCloseKey(key);
-        return true;
+        CScopedRegKey key;
+        return RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
     }
 
     void SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        CScopedRegKey key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(),
+                                  nullptr),
                   ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), bytes), ERROR_SUCCESS);
-        RegCloseKey(key);
+        ASSERT_EQ(RegSetValueExW(key.Get(), name, 0, type, static_cast<const BYTE*>(data), bytes), ERROR_SUCCESS);
     }
 
     DWORD RawType(const wchar_t* name, DWORD* bytes) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        CScopedRegKey key;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
             return REG_NONE;
         DWORD type = REG_NONE;
         *bytes = 0;
-        const LONG rc = RegQueryValueExW(key, name, nullptr, &type, nullptr, bytes);
-        RegCloseKey(key);
+        const LONG rc = RegQueryValueExW(key.Get(), name, nullptr, &type, nullptr, bytes);
         return rc == ERROR_SUCCESS ? type : REG_NONE;
     }
 };

@@ -55,18 +55,17 @@ MemorySurface::MemorySurface(int width, int height, COLORREF fill) : m_width(wid
     bi.bmiHeader.biCompression = BI_RGB;
     m_dc = ::CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bitmap.Reset(::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     m_bits = static_cast<DWORD*>(bits);
-    m_old = ::SelectObject(m_dc, m_bitmap);
+    m_old = ::SelectObject(m_dc, m_bitmap.Get());
     RECT rc = {0, 0, width, height};
-    HBRUSH brush = ::CreateSolidBrush(fill);
-    ::FillRect(m_dc, &rc, brush);
-    ::DeleteObject(brush);
+    CScopedGdiObject<HBRUSH> brush(::CreateSolidBrush(fill));
+    ::FillRect(m_dc, &rc, brush.Get());
 }
 
 MemorySurface::~MemorySurface() {
     ::SelectObject(m_dc, m_old);
-    ::DeleteObject(m_bitmap);
+    m_bitmap.Reset();
     ::DeleteDC(m_dc);
 }
 

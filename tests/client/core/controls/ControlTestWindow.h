@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UIlib.h"
+#include "tools/ScopedHandle.h"
 
 namespace ctltest {
 
@@ -52,7 +53,7 @@ public:
 
 private:
     HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
+    CScopedGdiObject<HBITMAP> m_bitmap;
     HGDIOBJ m_old = nullptr;
     DWORD* m_bits = nullptr;
     int m_width = 0;
