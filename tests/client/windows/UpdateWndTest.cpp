@@ -200,6 +200,28 @@ TEST_F(UpdateWindow, SignedInstaller_IsDownloadedUnderItsNameAndStartedElevatedO
     DeleteFileW(path.c_str());
 }
 
+// The product's own starter: under Wine "runas" starts the program without asking.
+TEST_F(UpdateWindow, SignedInstaller_RealStartGetsTheUpdatesOptions) {
+    CUpdateWnd::SetInstallerStarterForTesting(nullptr);
+    const std::wstring path = UpdateFolder() + L"KelvoSetup-real.exe";
+    const std::wstring args = path + L".args";
+    DeleteFileW(path.c_str());
+    DeleteFileW(args.c_str());
+    Offer(L"KelvoSetup-real.exe", "installer-good.exe");
+    CTestUpdateWnd* window = Open();
+    ASSERT_TRUE(Download(window)) << ErrorText(window);
+    Click(window, L"ReRunBtn");
+    EXPECT_FALSE(Shows(window, L"UpdateError")) << ErrorText(window);
+    ASSERT_TRUE(PumpUntil([&]() { return Exists(args) && !ReadAll(args).empty(); }, 20000));
+    const std::string line = ReadAll(args);
+    const std::wstring started(reinterpret_cast<const wchar_t*>(line.data()), line.size() / sizeof(wchar_t));
+    const std::wstring options = L"/S /Dir=\"" + GetExeDirectory() + L"\" /AutoRun=0";
+    EXPECT_NE(started.find(options), std::wstring::npos) << WideToAnsi(started);
+    UiTest::Pump(300);
+    DeleteFileW(args.c_str());
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(UpdateWindow, InstallerThatFailsItsCheck_IsDeletedAndNeverStarted) {
     const char* payloads[] = {"installer-tampered.exe", "installer-unsigned.exe", "installer-other.exe"};
     for (const char* payload : payloads) {
