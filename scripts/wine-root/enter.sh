@@ -50,7 +50,10 @@ share() {
       case "$top" in /dev/*|/proc/*|/sys/*) return ;; esac ;;
   esac
   case "$shared" in *" $top "*) return ;; esac
-  [ -L "$top" ] && top="$(readlink -f "$top")"
+  if [ ! -e "$root$top" ] && ! mkdir -p "$root$top" 2>/dev/null; then
+    echo "$name: $top has no mount point in the root $root: not shared (remove the root to make it again)" >&2
+    return
+  fi
   shared+="$top "
   args+=(--bind "$top" "$top")
 }

@@ -54,8 +54,7 @@ make_mount_points() {
   done
   for d in /*/; do
     d="${d%/}"
-    [ -L "$d" ] && continue
-    [ -e "$1$d" ] || $SUDO mkdir -p "$1$d"
+    [ -e "$1$d" ] || [ -L "$1$d" ] || $SUDO mkdir -p "$1$d"
   done
 }
 
@@ -68,7 +67,16 @@ write_wrappers() {
   done
 }
 
-if [ -f "$stamp" ] && [ -x "$root/usr/bin/wine" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ]; then
+up_to_date() { [ -f "$stamp" ] && [ -x "$root/usr/bin/wine" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ]; }
+if up_to_date; then
+  write_wrappers
+  exit 0
+fi
+# One maker at a time per build folder; a second one waits and then finds the root made.
+mkdir -p "$base"
+exec 9>"$base/.lock"
+flock 9
+if up_to_date; then
   write_wrappers
   exit 0
 fi
@@ -88,7 +96,6 @@ export PATH="$PATH:/usr/sbin:/sbin"
 new="$base/root.new"
 started=$(date +%s)
 $SUDO rm -rf --one-file-system "$new"
-mkdir -p "$base"
 log "making the Debian 13 root $root from $MIRROR (about a minute)"
 $SUDO debootstrap --variant=minbase --arch=amd64 "$suite" "$new" "$MIRROR" >"$base/debootstrap.log" 2>&1 || {
   tail -n 20 "$base/debootstrap.log"; log "debootstrap failed (log: $base/debootstrap.log)"; exit 1; }
