@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "controls/ControlTestWindow.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
@@ -98,58 +99,27 @@ HWND FindDescendantWithText(HWND parent, const std::wstring& text) {
     return nullptr;
 }
 
-// A copy of a rectangle of the screen as it is shown, whichever process drew it.
-class ScreenCapture {
-public:
-    explicit ScreenCapture(const RECT& rc) : m_width(rc.right - rc.left), m_height(rc.bottom - rc.top) {
-        if (m_width <= 0 || m_height <= 0) return;
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_screen = ::GetDC(nullptr);
-        m_dc = ::CreateCompatibleDC(m_screen);
-        void* bits = nullptr;
-        m_bitmap = ::CreateDIBSection(m_screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!m_dc || !m_bitmap) return;
-        m_bits = static_cast<const DWORD*>(bits);
-        HGDIOBJ old = ::SelectObject(m_dc, m_bitmap);
-        if (!::BitBlt(m_dc, 0, 0, m_width, m_height, m_screen, rc.left, rc.top, SRCCOPY)) m_bits = nullptr;
-        ::GdiFlush();
-        ::SelectObject(m_dc, old);
-    }
-    ~ScreenCapture() {
-        if (m_bitmap) ::DeleteObject(m_bitmap);
-        if (m_dc) ::DeleteDC(m_dc);
-        if (m_screen) ::ReleaseDC(nullptr, m_screen);
-    }
-    ScreenCapture(const ScreenCapture&) = delete;
-    ScreenCapture& operator=(const ScreenCapture&) = delete;
-
-    // Pixels within a small distance of the colour in every channel (text edges are blended).
-    int PixelsNear(COLORREF colour) const {
-        if (!m_bits) return 0;
-        int count = 0;
-        for (int i = 0; i < m_width * m_height; ++i) {
-            const DWORD px = m_bits[i];  // 0x00RRGGBB
-            if (std::abs(static_cast<int>((px >> 16) & 0xFF) - GetRValue(colour)) <= 40 &&
-                std::abs(static_cast<int>((px >> 8) & 0xFF) - GetGValue(colour)) <= 40 &&
-                std::abs(static_cast<int>(px & 0xFF) - GetBValue(colour)) <= 40)
+// Pixels of a screen rectangle as it is shown, whichever process drew them, within a small
+// distance of the colour in every channel (text edges are blended).
+int ScreenPixelsNear(const RECT& rc, COLORREF colour) {
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    if (width <= 0 || height <= 0) return 0;
+    ctltest::MemorySurface shot(width, height, RGB(255, 255, 255));
+    HDC screen = ::GetDC(nullptr);
+    const BOOL copied = ::BitBlt(shot.DC(), 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    if (!copied) return 0;
+    auto within = [](int a, int b) { return std::abs(a - b) <= 40; };
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD px = shot.Pixel(x, y);  // 0xRRGGBB
+            if (within((px >> 16) & 0xFF, GetRValue(colour)) && within((px >> 8) & 0xFF, GetGValue(colour)) &&
+                within(px & 0xFF, GetBValue(colour)))
                 ++count;
         }
-        return count;
-    }
-
-private:
-    int m_width, m_height;
-    HDC m_screen = nullptr;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    const DWORD* m_bits = nullptr;
-};
+    return count;
+}
 
 long ChildById(IAccessible* acc, const std::wstring& id) {
     long count = 0;
@@ -353,18 +323,19 @@ TEST_F(MainFrameRoad, GameChosenInTheHallOpensAsATabWithItsHostEmbeddedOverBody)
 TEST_F(MainFrameRoad, GameTabShowsTheHostsPageInsideTheBody) {
     ASSERT_EQ(s_frame->GameTabs().size(), 1u);
     HWND host = s_frame->GameTabs()[0].hostWnd;
-    HWND link = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (link = FindDescendantWithText(host, L"双线2区")) != nullptr; }, 10000))
-        << "the game page shows no link to the other server";
-    RECT at, body = BodyRect();
-    ::GetWindowRect(link, &at);
-    ::MapWindowPoints(nullptr, s_main, reinterpret_cast<POINT*>(&at), 2);
-    RECT inside;
-    ASSERT_TRUE(::IntersectRect(&inside, &at, &body) && ::EqualRect(&inside, &at)) << "the link is outside the body";
-    ::MapWindowPoints(s_main, nullptr, reinterpret_cast<POINT*>(&at), 2);
+    // The page lays its links out after creating them: read the place again on every look.
+    RECT at = {};
     int blue = 0;
-    EXPECT_TRUE(PumpUntil([&] { return (blue = ScreenCapture(at).PixelsNear(RGB(0, 0, 204))) >= 20; }, 5000))
-        << "the host's page does not show inside the main window (" << blue << " link pixels on screen)";
+    EXPECT_TRUE(PumpUntil([&] {
+        HWND link = FindDescendantWithText(host, L"双线2区");
+        if (!link || !::IsWindowVisible(link) || !::GetWindowRect(link, &at)) return false;
+        blue = ScreenPixelsNear(at, RGB(0, 0, 204));
+        return blue >= 20;
+    }, 10000)) << "the host's page does not show inside the main window (" << blue
+               << " pixels of its server link on screen)";
+    RECT body = BodyRect(), inside;
+    ::MapWindowPoints(nullptr, s_main, reinterpret_cast<POINT*>(&at), 2);
+    EXPECT_TRUE(::IntersectRect(&inside, &at, &body) && ::EqualRect(&inside, &at)) << "the link is outside the body";
 }
 
 TEST_F(MainFrameRoad, SecondOpenOfTheSameKeySelectsTheTabWithoutANewHost) {
