@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prepares a Debian machine for building and testing: installs the packages the build and the
-# Wine test runs need, generates the zh_CN.UTF-8 locale, and cross-builds libcurl, Crypto++,
-# jsoncpp and tinyxml2 from Debian's source packages into BUILD_DIR/deps/prefix.
-# The prefix is reused as long as this script and the cross compiler stay the same.
+# Wine test runs need, generates the zh_CN.UTF-8 locale, cross-builds libcurl, Crypto++,
+# jsoncpp and tinyxml2 from Debian's source packages into BUILD_DIR/deps/prefix (not when
+# KELVO_DEPS_PREFIX names one already built), and makes the build's Debian 13 root with Wine 10
+# in BUILD_DIR/wine-root (scripts/wine-root/make-root.sh; not when KELVO_WINE says otherwise,
+# see scripts/common.sh). The prefix and the root are reused as long as their inputs stay the same.
 #
 #   scripts/bootstrap.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
@@ -22,9 +24,14 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 dpkg-dev git
   g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
-  wine wine32:i386 xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick
   nsis locales fonts-wqy-zenhei googletest openssl osslsigncode
 )
+# Wine itself comes from the build's Debian 13 root unless the host's own is asked for.
+case "${KELVO_WINE:-root}" in
+  root) PACKAGES+=(debootstrap bubblewrap) ;;
+  host) PACKAGES+=(wine wine32:i386) ;;
+esac
 
 install_packages() {
   local missing=()
@@ -35,7 +42,7 @@ install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   log "installing: ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $SUDO dpkg --add-architecture i386
   fi
   $SUDO apt-get update -qq
@@ -132,18 +139,23 @@ stamp_text() {
   ls "$DEPS/src"/*.dsc 2>/dev/null | xargs -n1 basename 2>/dev/null || true
 }
 
+make_deps() {
+  local stamp="$DEPS/prefix.stamp"
+  if [ -f "$stamp" ] && [ -d "$PREFIX/lib" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ]; then
+    log "dependency prefix is up to date: $PREFIX"
+    return 0
+  fi
+  if ! ls "$DEPS/src"/*.dsc >/dev/null 2>&1 || [ "$(ls "$DEPS/src"/*.dsc | wc -l)" -lt 4 ]; then
+    fetch_sources
+  fi
+  local start
+  start=$(date +%s)
+  build_deps
+  stamp_text > "$stamp"
+  log "dependency prefix built in $(( $(date +%s) - start )) s: $PREFIX"
+}
+
 install_packages
 ensure_locale
-
-STAMP="$DEPS/prefix.stamp"
-if [ -f "$STAMP" ] && [ -d "$PREFIX/lib" ] && [ "$(cat "$STAMP")" = "$(stamp_text)" ]; then
-  log "dependency prefix is up to date: $PREFIX"
-  exit 0
-fi
-if ! ls "$DEPS/src"/*.dsc >/dev/null 2>&1 || [ "$(ls "$DEPS/src"/*.dsc | wc -l)" -lt 4 ]; then
-  fetch_sources
-fi
-start=$(date +%s)
-build_deps
-stamp_text > "$STAMP"
-log "dependency prefix built in $(( $(date +%s) - start )) s: $PREFIX"
+[ -n "${KELVO_DEPS_PREFIX:-}" ] || make_deps
+[ "${KELVO_WINE:-root}" != root ] || "$ROOT/scripts/wine-root/make-root.sh" "$BUILD_DIR"

@@ -8,13 +8,8 @@ kelvo_log() { printf '[%s] %s\n' "${KELVO_TOOL:-kelvo}" "$*"; }
 # KELVO_DEPS_PREFIX names an already built dependency prefix to use instead of bootstrapping
 # one in the build folder; KELVO_CMAKE_ARGS adds settings (-DNAME=value ...) at configure time.
 kelvo_build() {  # kelvo_build BUILD_DIR
-  local build="$1" deps
-  if [ -n "${KELVO_DEPS_PREFIX:-}" ]; then
-    deps="$KELVO_DEPS_PREFIX"
-  else
-    "$KELVO_ROOT/scripts/bootstrap.sh" "$build" || return 1
-    deps="$build/deps/prefix"
-  fi
+  local build="$1" deps="${KELVO_DEPS_PREFIX:-$1/deps/prefix}"
+  "$KELVO_ROOT/scripts/bootstrap.sh" "$build" || return 1
   if [ ! -f "$build/build.ninja" ]; then
     # shellcheck disable=SC2086
     cmake -S "$KELVO_ROOT" -B "$build" -G Ninja \
@@ -24,11 +19,36 @@ kelvo_build() {  # kelvo_build BUILD_DIR
   cmake --build "$build" -j "$(nproc)"
 }
 
+# Where Wine comes from, by KELVO_WINE:
+#   root (default) - Wine 10 of the build's Debian 13 root: its wrappers BUILD_DIR/wine-root/bin
+#                    go first on PATH (for CTest's emulator "wine" too);
+#   host           - the host's own Wine (Debian 12: Wine 8);
+#   a folder       - the wrappers in that folder, for example another build's wine-root/bin.
+kelvo_wine_bin() {  # kelvo_wine_bin BUILD_DIR: prints the wrapper folder, nothing for host Wine
+  case "${KELVO_WINE:-root}" in
+    root) echo "$1/wine-root/bin" ;;
+    host) ;;
+    *) echo "$KELVO_WINE" ;;
+  esac
+}
+
+kelvo_use_wine() {  # kelvo_use_wine BUILD_DIR
+  local bin
+  bin="$(kelvo_wine_bin "$1")"
+  if [ -n "$bin" ]; then
+    bin="$(cd "$bin" 2>/dev/null && pwd)" && [ -x "$bin/wine" ] || {
+      kelvo_log "no Wine wrappers in $(kelvo_wine_bin "$1") (scripts/bootstrap.sh makes them)"; return 1; }
+    case "$PATH:" in "$bin:"*) ;; *) export PATH="$bin:$PATH" ;; esac
+  fi
+  command -v wine >/dev/null 2>&1 || { kelvo_log "no wine on PATH"; return 1; }
+}
+
 # The Wine environment of the build: its own 32-bit prefix, the Chinese code page, no menu
 # entries or desktop links leaking to the host, no proxies. Fails when the prefix cannot be made
 # or a step of scripts/prefix-setup.sh fails (which checks the prefix wineboot made).
 kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
   local build="$1"
+  kelvo_use_wine "$build" || return 1
   export WINEPREFIX="$build/wineprefix"
   export WINEARCH=win32
   export WINEDEBUG="${WINEDEBUG:--all}"
@@ -37,10 +57,19 @@ kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
   export LANG=zh_CN.UTF-8
   unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
   export no_proxy='*' NO_PROXY='*'
+  # A prefix belongs to the Wine that made it: another Wine (the host's, or the root's after an
+  # upgrade) gets a fresh one rather than an upgraded one.
+  local version made_by="$WINEPREFIX/.kelvo-wine-version"
+  version="$(wine --version 2>/dev/null)"
+  if [ -f "$WINEPREFIX/system.reg" ] && [ "$(cat "$made_by" 2>/dev/null)" != "$version" ]; then
+    kelvo_log "the Wine prefix was made by $(cat "$made_by" 2>/dev/null || echo 'another Wine'): making it again for $version"
+    rm -rf --one-file-system "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    kelvo_log "creating the Wine prefix $WINEPREFIX"
+    kelvo_log "creating the Wine prefix $WINEPREFIX ($version)"
     wineboot -i >/dev/null 2>&1
     wineserver -w
+    echo "$version" > "$made_by"
   fi
   "$KELVO_ROOT/scripts/prefix-setup.sh" "$build"
 }

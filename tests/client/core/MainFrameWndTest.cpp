@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "controls/ControlTestWindow.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
@@ -84,6 +85,40 @@ HWND FindDescendant(HWND parent, const wchar_t* cls) {
         if (HWND deeper = FindDescendant(child, cls)) return deeper;
     }
     return nullptr;
+}
+
+// The first descendant window with exactly that text, of any process (a link of a host's page).
+HWND FindDescendantWithText(HWND parent, const std::wstring& text) {
+    HWND child = nullptr;
+    while ((child = ::FindWindowExW(parent, child, nullptr, nullptr)) != nullptr) {
+        wchar_t name[256] = {};
+        ::GetWindowTextW(child, name, 256);
+        if (text == name) return child;
+        if (HWND deeper = FindDescendantWithText(child, text)) return deeper;
+    }
+    return nullptr;
+}
+
+// Pixels of a screen rectangle as it is shown, whichever process drew them, within a small
+// distance of the colour in every channel (text edges are blended).
+int ScreenPixelsNear(const RECT& rc, COLORREF colour) {
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    if (width <= 0 || height <= 0) return 0;
+    ctltest::MemorySurface shot(width, height, RGB(255, 255, 255));
+    HDC screen = ::GetDC(nullptr);
+    const BOOL copied = ::BitBlt(shot.DC(), 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    if (!copied) return 0;
+    auto within = [](int a, int b) { return std::abs(a - b) <= 40; };
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD px = shot.Pixel(x, y);  // 0xRRGGBB
+            if (within((px >> 16) & 0xFF, GetRValue(colour)) && within((px >> 8) & 0xFF, GetGValue(colour)) &&
+                within(px & 0xFF, GetBValue(colour)))
+                ++count;
+        }
+    return count;
 }
 
 long ChildById(IAccessible* acc, const std::wstring& id) {
@@ -281,6 +316,26 @@ TEST_F(MainFrameRoad, GameChosenInTheHallOpensAsATabWithItsHostEmbeddedOverBody)
     ExpectEmbeddedOverBody(r.hostWnd);
     EXPECT_TRUE(::IsWindowVisible(r.hostWnd));
     if (const char* shot = std::getenv("KELVO_SHOT_PAUSE_MS")) Pump(static_cast<DWORD>(std::atoi(shot)));
+}
+
+// What a player sees: the host's own page over "body" (its link to the other server, in the
+// page's link blue, where the host placed it), not the main window's painting behind it.
+TEST_F(MainFrameRoad, GameTabShowsTheHostsPageInsideTheBody) {
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    HWND host = s_frame->GameTabs()[0].hostWnd;
+    // The page lays its links out after creating them: read the place again on every look.
+    RECT at = {};
+    int blue = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        HWND link = FindDescendantWithText(host, L"双线2区");
+        if (!link || !::IsWindowVisible(link) || !::GetWindowRect(link, &at)) return false;
+        blue = ScreenPixelsNear(at, RGB(0, 0, 204));
+        return blue >= 20;
+    }, 10000)) << "the host's page does not show inside the main window (" << blue
+               << " pixels of its server link on screen)";
+    RECT body = BodyRect(), inside;
+    ::MapWindowPoints(nullptr, s_main, reinterpret_cast<POINT*>(&at), 2);
+    EXPECT_TRUE(::IntersectRect(&inside, &at, &body) && ::EqualRect(&inside, &at)) << "the link is outside the body";
 }
 
 TEST_F(MainFrameRoad, SecondOpenOfTheSameKeySelectsTheTabWithoutANewHost) {
