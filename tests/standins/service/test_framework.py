@@ -5,45 +5,16 @@ import json
 import os
 import socket
 import sys
-import tempfile
-import threading
 import time
 import unittest
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "standins", "service"))
-
+from standin_fixture import StandInTestCase
 import server  # noqa: E402
 
 
-class StandInTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.log_file = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False)
-        cls.log_file.close()
-        cls.app = server.make_app({"port": 0}, cls.log_file.name)
-        server.Handler.app = cls.app
-        cls.httpd = server.Server(("127.0.0.1", 0), server.Handler)
-        cls.port = cls.httpd.server_address[1]
-        cls.thread = threading.Thread(target=cls.httpd.serve_forever, daemon=True)
-        cls.thread.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-        os.unlink(cls.log_file.name)
-
+class StandInTest(StandInTestCase):
     def setUp(self):
-        self.request("POST", "/__reset")
-
-    def request(self, method, path, body=None, headers=None, timeout=10):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
-        conn.request(method, path, body=body, headers=headers or {})
-        resp = conn.getresponse()
-        data = resp.read()
-        conn.close()
-        return resp, data
+        self.reset()
 
     def fault(self, **fault):
         resp, _ = self.request("POST", "/__fault", json.dumps(fault))
@@ -107,7 +78,7 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(data, server_pattern(1000))
 
     def test_Truncated_ClosesBeforeAnnouncedLength(self):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=5)
+        conn = self.connect(timeout=5)
         conn.request("GET", "/download-truncated/t?size=1000&sent=300")
         resp = conn.getresponse()
         self.assertEqual(resp.getheader("Content-Length"), "1000")
@@ -123,7 +94,7 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(data, server_pattern(3000))
 
     def test_Slow_WaitsBeforeHeaders(self):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=0.5)
+        conn = self.connect(timeout=0.5)
         try:
             conn.request("GET", "/slow/s?ms=1500")
             with self.assertRaises(socket.timeout):
@@ -149,7 +120,7 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(data, server_pattern(500))
 
         self.fault(path="/download/f-cut", mode="truncated", bytes=10)
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=5)
+        conn = self.connect(timeout=5)
         conn.request("GET", "/download/f-cut?size=500")
         with self.assertRaises(http.client.IncompleteRead):
             conn.getresponse().read()
@@ -203,7 +174,7 @@ class StandInTest(unittest.TestCase):
             probe.close()
 
     def test_KeepAlive_ServesSeveralRequestsOnOneConnection(self):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=5)
+        conn = self.connect(timeout=5)
         for i in range(3):
             conn.request("POST", "/echo-body/k", body=b"n%d" % i)
             self.assertEqual(conn.getresponse().read(), b"n%d" % i)

@@ -2,20 +2,12 @@
 the login pop-up, the game hall's game URLs, the game pages, geturlbygid and checkversion."""
 
 import html
-import http.client
 import json
-import os
 import re
-import sys
-import tempfile
-import threading
 import unittest
-from urllib.parse import quote, unquote, urlencode, urlsplit
+from urllib.parse import quote, unquote, urlencode
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "standins", "service"))
-
-import server  # noqa: E402
+from standin_fixture import StandInTestCase
 import main_road_data  # noqa: E402
 
 SETTINGS = {"port": 0, "partner_domain_qq": "xui.ptlogin2.qq.com",
@@ -55,39 +47,11 @@ def attribute(tag, name):
     return m.group(1).replace("&amp;", "&") if m else None
 
 
-class MainRoadTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.log_file = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False)
-        cls.log_file.close()
-        cls.app = server.make_app(dict(SETTINGS), cls.log_file.name)
-        server.Handler.app = cls.app
-        cls.httpd = server.Server(("127.0.0.1", 0), server.Handler)
-        cls.port = cls.httpd.server_address[1]
-        cls.base = "http://127.0.0.1:%d" % cls.port
-        cls.thread = threading.Thread(target=cls.httpd.serve_forever, daemon=True)
-        cls.thread.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-        os.unlink(cls.log_file.name)
+class MainRoadTest(StandInTestCase):
+    SETTINGS = SETTINGS
 
     def setUp(self):
-        self.request("POST", "/__reset")
-
-    def request(self, method, target, body=None, headers=None):
-        if target.startswith("http://"):
-            parts = urlsplit(target)
-            self.assertEqual(parts.netloc, "127.0.0.1:%d" % self.port, target)
-            target = parts.path + ("?" + parts.query if parts.query else "")
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        conn.request(method, target, body=body, headers=headers or {})
-        resp = conn.getresponse()
-        data = resp.read()
-        conn.close()
-        return resp, data
+        self.reset()
 
     def get_page(self, target, headers=None, status=200):
         resp, data = self.request("GET", target, headers=headers)

@@ -3,19 +3,11 @@ login parameter whose access value the service can read back (the client's scram
 settings' mask) and whose token a login page issued for that uid."""
 
 import base64
-import http.client
 import json
-import os
-import sys
-import tempfile
-import threading
 import unittest
 from urllib.parse import quote
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "standins", "service"))
-
-import server  # noqa: E402
+from standin_fixture import StandInTestCase
 import main_road_data  # noqa: E402
 
 MASK = 0x5A
@@ -29,31 +21,12 @@ def scramble(text, mask=MASK):
     return base64.b64encode(bytes(b ^ mask for b in encoded.encode("ascii"))).decode("ascii")
 
 
-class UserInfoTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.log_file = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False)
-        cls.log_file.close()
-        cls.app = server.make_app(dict(SETTINGS), cls.log_file.name)
-        server.Handler.app = cls.app
-        cls.httpd = server.Server(("127.0.0.1", 0), server.Handler)
-        cls.port = cls.httpd.server_address[1]
-        cls.thread = threading.Thread(target=cls.httpd.serve_forever, daemon=True)
-        cls.thread.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-        os.unlink(cls.log_file.name)
+class UserInfoTest(StandInTestCase):
+    SETTINGS = SETTINGS
 
     def post(self, body):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        conn.request("POST", "/box/login/getUserInfoByUid", body=body.encode("latin-1"),
-                     headers={"Content-Type": "application/x-www-form-urlencoded"})
-        resp = conn.getresponse()
-        data = resp.read()
-        conn.close()
+        resp, data = self.request("POST", "/box/login/getUserInfoByUid", body=body.encode("latin-1"),
+                                  headers={"Content-Type": "application/x-www-form-urlencoded"})
         return resp.status, data
 
     def login_param(self, uid, token, mask=MASK):
