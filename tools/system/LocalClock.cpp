@@ -30,6 +30,7 @@ SYSTEMTIME LocalNow() {
 
 double LocalNowAsOleDate() {
     SYSTEMTIME now = LocalNow();
+    now.wMilliseconds = 0;  // whole seconds, as the stored moments are
     double date = 0;
     return ::SystemTimeToVariantTime(&now, &date) ? date : 0;
 }

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 SYSTEMTIME LocalNow();
-// 0 when the time cannot be converted.
+// Sub-second parts dropped; 0 when the time cannot be converted.
 double LocalNowAsOleDate();
 
 // From now on LocalNow answers `now` (milliseconds kept), until ClearNowForTesting.
