@@ -2,14 +2,6 @@
 # Builds and runs the main-window benchmark under Wine on an Xvfb display with the service
 # stand-in; prints its figures.
 #   benchmarks/client/run_mainwnd_bench.sh      (build folder: $BUILD_DIR, default build/)
-set -uo pipefail
-KELVO_TOOL=bench
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
-BUILD="${BUILD_DIR:-$KELVO_ROOT/build}"
-trap kelvo_stop_all EXIT
-kelvo_build "$BUILD" >/dev/null || { kelvo_log "BUILD FAILED"; exit 1; }
-kelvo_wine_env "$BUILD" || { kelvo_log "WINE PREFIX SET-UP FAILED"; exit 1; }
-kelvo_start_xvfb || exit 1
-kelvo_start_wineserver
+source "$(dirname "${BASH_SOURCE[0]}")/../bench_start.sh"
 kelvo_start_service "$BUILD" || exit 1
 cd "$BUILD/benchmarks/client" && wine ./mainwnd_bench.exe 2>/dev/null
