@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "PlainWindow.h"
+#include "ServiceLog.h"
+#include "SkinForTests.h"
+#include "TestEnvironment.h"
+#include "ToolkitForTests.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
-#include "tools/http/SimpleHttpByCurl.h"
 #include "tools/text/TextConvert.h"
 #include "tools/text/UrlText.h"
 
@@ -34,34 +38,17 @@ double NowMs() {
     return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
 }
 
+// The client's loop, with a short wait between batches so the figures are not rounded up to it.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    DWORD start = ::GetTickCount();
-    MSG msg;
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            if (!CPaintManagerUI::TranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    return true;
+    TestSupport::PumpOptions loop = TestSupport::ToolkitPumpOptions();
+    loop.sliceMs = 5;
+    return TestSupport::PumpUntil(done, timeoutMs, loop);
 }
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L'\\') + 1);
 }
 
 // Bare: a plain window that adopts the child's window on its WM_COPYDATA.
@@ -79,17 +66,12 @@ LRESULT CALLBACK BareProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 std::vector<double> RunBare(int runs) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = BareProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"BareEmbedParent";
-    ::RegisterClassW(&wc);
-    HWND parent = ::CreateWindowExW(0, wc.lpszClassName, L"bare", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1180, 730,
-                                    nullptr, nullptr, wc.hInstance, nullptr);
+    HWND parent = TestSupport::CreatePlainWindow(L"BareEmbedParent", BareProc, L"bare", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                 0, 0, 1180, 730);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         g_bareChild = nullptr;
-        std::wstring cmd = L"\"" + ProgramFolder() + L"bare_embed_child.exe\" " +
+        std::wstring cmd = L"\"" + TestEnv::ProgramFolder() + L"bare_embed_child.exe\" " +
                            std::to_wstring(reinterpret_cast<INT_PTR>(parent));
         std::vector<wchar_t> buf(cmd.begin(), cmd.end());
         buf.push_back(0);
@@ -108,18 +90,9 @@ std::vector<double> RunBare(int runs) {
 }
 
 bool Login() {
-    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
-    HRSRC res = ::FindResourceW(nullptr, L"IDR_ZIPRES", L"ZIPRES");
-    if (!res) return false;
-    CPaintManagerUI::SetResourceZip(::LockResource(::LoadResource(nullptr, res)), ::SizeofResource(nullptr, res));
-    std::string page;
-    CSimpleHttpByCurl http;
-    http.Get(std::string(BuildSettings::kServiceBase) + "/box/login/check?username=test&password=test", &page);
-    size_t at = page.find("/box/login/handover?");
-    if (at == std::string::npos) return false;
-    size_t end = page.find_first_of("\"'<", at);
-    return FetchUserInfo(std::string(BuildSettings::kServiceBase) + page.substr(at, end - at));
+    if (!TestSupport::UseSkinArchiveFromResource()) return false;
+    const std::string handover = TestSupport::LoginHandoverUrl("test", "test");
+    return !handover.empty() && FetchUserInfo(handover);
 }
 
 std::wstring GameUrl(int server, int run) {

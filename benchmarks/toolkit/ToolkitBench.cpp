@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
 #include "UIlib.h"
 
 namespace {
@@ -27,13 +28,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void PumpPending() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+using TestSupport::PumpPending;
 
 std::wstring SkinXml() {
     std::wstring xml = L"<Window size=\"900,640\"><VerticalLayout bkcolor=\"#FFF0F0F0\">";

@@ -7,16 +7,12 @@
 
 #include <cstdio>
 
+#include "PlainWindow.h"
+
 namespace {
 
 void WakeDesktopAndTray() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KelvoWarmUp";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"warm-up", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hwnd = TestSupport::CreatePlainWindow(L"KelvoWarmUp", nullptr, L"warm-up", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
     if (!hwnd) return;
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     NOTIFYICONDATAW nid = {};

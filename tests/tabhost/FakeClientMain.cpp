@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "PlainWindow.h"
+
 namespace {
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -25,13 +27,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TabhostTestFakeClientProcess";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"fake client process", WS_OVERLAPPEDWINDOW, 40, 40, 500, 400,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hwnd = TestSupport::CreatePlainWindow(L"TabhostTestFakeClientProcess", WndProc, L"fake client process",
+                                               WS_OVERLAPPEDWINDOW, 40, 40, 500, 400);
     if (!hwnd) return 1;
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     std::printf("%ld\n", static_cast<long>(reinterpret_cast<LONG_PTR>(hwnd)));

@@ -5,7 +5,6 @@
 // way the host process ends. Game pages come from the service stand-in, shown by the browser
 // stand-in registered in the test prefix.
 #include <windows.h>
-#include <wininet.h>
 
 #include <cstdio>
 #include <functional>
@@ -14,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "MessagePump.h"
+#include "PlainWindow.h"
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
+#include "WindowSearch.h"
 #include "common/CopyDataReports.h"
 #include "common/GameTabKey.h"
 #include "common/HostCommandLine.h"
@@ -28,60 +31,19 @@ std::wstring Widen(const std::string& text) { return AnsiToWide(text); }
 
 std::wstring HostPath() { return TestEnv::ProgramFolder() + L"Corvane.exe"; }
 
-void PumpFor(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        const LONG left = static_cast<LONG>(end - GetTickCount());
-        if (left <= 0) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left < 20 ? left : 20), QS_ALLINPUT);
-    }
-}
-
-template <typename Condition>
-bool PumpUntil(Condition done, DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    while (!done()) {
-        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
-        PumpFor(20);
-    }
-    return true;
-}
-
-// GET of a stand-in URL, never from the cache; empty on failure.
-std::string HttpGet(const std::string& url) {
-    std::string body;
-    HINTERNET session = InternetOpenW(L"tabhost-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    if (!session) return body;
-    HINTERNET request = InternetOpenUrlW(session, Widen(url).c_str(), nullptr, 0,
-                                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
-    if (request) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (InternetReadFile(request, buffer, sizeof(buffer), &read) && read > 0) body.append(buffer, read);
-        InternetCloseHandle(request);
-    }
-    InternetCloseHandle(session);
-    return body;
-}
-
-long LogSeq() {
-    const std::string reply = HttpGet(TestEnv::ServiceUrl("/__log/seq"));
-    return reply.empty() ? -1 : std::atol(reply.c_str());
-}
+using TestSupport::PumpUntil;
+void PumpFor(DWORD ms) { TestSupport::Pump(ms); }
 
 // Requests for exactly this path since the given log sequence number whose query ends in the
 // player name (every test plays under a name of its own, as several test programs share the
 // stand-in).
-int RequestsFor(const std::string& path, const std::string& player, long since) {
-    const std::string log = HttpGet(TestEnv::ServiceUrl("/__log?path=" + path + "&since=" + std::to_string(since)));
-    const std::string needle = "username=" + player + "\"";
+int RequestsFor(const std::string& path, const std::string& player, long long since) {
+    const std::string tail = "username=" + player;
     int count = 0;
-    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++count;
+    for (const TestSupport::LoggedRequest& r : TestSupport::LoggedRequests(path, since)) {
+        if (r.query.size() >= tail.size() && r.query.compare(r.query.size() - tail.size(), tail.size(), tail) == 0)
+            ++count;
+    }
     return count;
 }
 
@@ -128,13 +90,8 @@ public:
     static constexpr RECT kBody = {10, 70, 10 + 640, 70 + 420};
 
     explicit FakeClient(bool adopt = true) : m_adopt(adopt) {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &FakeClient::WndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TabhostTestFakeClient";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"fake client", WS_OVERLAPPEDWINDOW, 20, 20, 800, 600, nullptr,
-                               nullptr, wc.hInstance, this);
+        hwnd = TestSupport::CreatePlainWindow(L"TabhostTestFakeClient", &FakeClient::WndProc, L"fake client",
+                                              WS_OVERLAPPEDWINDOW, 20, 20, 800, 600, nullptr, this);
         // Shown without taking the foreground from test programs running beside this one.
         if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     }
@@ -269,43 +226,9 @@ private:
 
 std::wstring HandleText(HWND hwnd) { return std::to_wstring(static_cast<long>(reinterpret_cast<LONG_PTR>(hwnd))); }
 
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[128] = {};
-    GetClassNameW(hwnd, name, 128);
-    return name;
-}
-
-std::wstring TitleOf(HWND hwnd) {
-    wchar_t text[128] = {};
-    GetWindowTextW(hwnd, text, 128);
-    return text;
-}
-
-RECT RectInParent(HWND child) {
-    RECT rc;
-    GetWindowRect(child, &rc);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
-
-struct WindowSearch {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindowOf(HWND hwnd, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    if (owner == search->pid) search->found.push_back(hwnd);
-    return TRUE;
-}
-
-std::vector<HWND> TopLevelWindowsOf(DWORD pid) {
-    WindowSearch search{pid, {}};
-    EnumWindows(&CollectWindowOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using TestSupport::ClassOf;
+using TestSupport::RectInParent;
+using TestSupport::TitleOf;
 
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
@@ -382,7 +305,7 @@ TEST(HostCommandLine, ExitCodesAndMessagesOfRealProcesses) {
 TEST_F(HostFixture, ReadyReport_GivesTheTabKeyAndAWindowThatTheClientAdopts) {
     const std::string player = NewPlayer();
     const std::string path = GamePath("1001", "2");
-    const long since = LogSeq();
+    const long long since = TestSupport::LogSequence();
     ASSERT_GE(since, 0) << "the service stand-in does not answer";
     StartHost(GameUrl("1001", "2", kGame, kServer2, player));
     int pageRequestsAtReady = -1;
@@ -397,9 +320,7 @@ TEST_F(HostFixture, ReadyReport_GivesTheTabKeyAndAWindowThatTheClientAdopts) {
     // The start URL is opened only after the client has handled the report.
     EXPECT_EQ(pageRequestsAtReady, 0);
 
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hostWnd, &owner);
-    EXPECT_EQ(owner, host.pid);
+    EXPECT_EQ(TestSupport::ProcessOfWindow(hostWnd), host.pid);
     EXPECT_EQ(ClassOf(hostWnd), L"CorvaneWnd");
     EXPECT_EQ(TitleOf(hostWnd), L"CorvaneWnd");
 
@@ -421,7 +342,7 @@ TEST_F(HostFixture, ReadyReport_GivesTheTabKeyAndAWindowThatTheClientAdopts) {
     EXPECT_TRUE(IsChild(client->hwnd, browser));
 
     // Its only other window is the keeper, hidden.
-    std::vector<HWND> topLevel = TopLevelWindowsOf(host.pid);
+    std::vector<HWND> topLevel = TestSupport::TopLevelWindowsOfProcess(host.pid);
     int keepers = 0;
     for (HWND w : topLevel) {
         if (ClassOf(w) == L"TabWnd") {
@@ -438,7 +359,7 @@ TEST_F(HostFixture, ReadyReport_GivesTheTabKeyAndAWindowThatTheClientAdopts) {
 
 TEST_F(HostFixture, PageMovingToAnotherServer_SendsExactlyOneRenameReport) {
     const std::string player = NewPlayer();
-    const long since = LogSeq();
+    const long long since = TestSupport::LogSequence();
     StartHost(GameUrl("1001", "3", kGame, kMergedServer, player));
     WaitForReady();
     // The merged server's page moves on to server 1 after a second.
@@ -456,7 +377,7 @@ TEST_F(HostFixture, PageMovingToAnotherServer_SendsExactlyOneRenameReport) {
 
     // A refresh now opens the page the report was about; that navigation, to a key other than
     // the start key, brings no second report.
-    const long beforeRefresh = LogSeq();
+    const long long beforeRefresh = TestSupport::LogSequence();
     PostMessageW(hostWnd, WM_HOST_REFRESH, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return RequestsFor(GamePath("1001", "1"), player, beforeRefresh) >= 1; }, 15000));
     PumpFor(1500);
@@ -468,7 +389,7 @@ TEST_F(HostFixture, PageMovingToAnotherServer_SendsExactlyOneRenameReport) {
 TEST_F(HostFixture, RefreshBeforeAnyReport_OpensTheStartUrlAgain_AfterMuteAndUnmute) {
     const std::string player = NewPlayer();
     const std::string path = GamePath("1001", "2");
-    const long since = LogSeq();
+    const long long since = TestSupport::LogSequence();
     StartHost(GameUrl("1001", "2", kGame, kServer2, player));
     WaitForReady();
     ASSERT_TRUE(PumpUntil([&] { return RequestsFor(path, player, since) == 1; }, 15000));
@@ -529,12 +450,7 @@ TEST_F(HostFixture, ClientWindowGone_WatchdogEndsTheHostWithinAboutTwoSeconds) {
 }
 
 TEST(HostWatchdog, ParentHandleNamingNoWindow_HostEndsOnItsOwn) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TabhostTestGoneWindow";
-    RegisterClassW(&wc);
-    HWND gone = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND gone = TestSupport::CreatePlainWindow(L"TabhostTestGoneWindow", nullptr, L"", 0, 0, 0, 10, 10);
     ASSERT_NE(gone, nullptr);
     DestroyWindow(gone);
     HostProcess host;

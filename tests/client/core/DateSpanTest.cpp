@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "TimeForTests.h"
 #include "client/core/DateSpan.h"
 
 namespace {
 
-SYSTEMTIME Local(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD ms = 0) {
-    SYSTEMTIME t = {};
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    t.wMilliseconds = ms;
-    return t;
-}
+using TestSupport::SystemTimeOf;
 
 double Date(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-    return OleDateFromSystemTime(Local(year, month, day, hour, minute, second));
+    return OleDateFromSystemTime(SystemTimeOf(year, month, day, hour, minute, second));
 }
 
 // A moment given to the millisecond, as the clock reads between two whole seconds.
@@ -26,7 +17,7 @@ double Precise(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD sec
 }
 
 TEST(DateSpan, OleDateFromSystemTime_DropsMillisecondsAndRoundTrips) {
-    EXPECT_DOUBLE_EQ(OleDateFromSystemTime(Local(2026, 12, 26, 10, 30, 0, 999)), Date(2026, 12, 26, 10, 30, 0));
+    EXPECT_DOUBLE_EQ(OleDateFromSystemTime(SystemTimeOf(2026, 12, 26, 10, 30, 0, 999)), Date(2026, 12, 26, 10, 30, 0));
     const double date = Date(2027, 2, 28, 23, 59, 59);
     EXPECT_NEAR(NormalizeOleDate(date), date, 1e-9);
     // 1899-12-30 is the date value 0.

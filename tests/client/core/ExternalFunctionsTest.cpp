@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainWindow.h"
 #include "client/core/PageTargets.h"
 #include "client/core/WebBrowserExUI.h"
 
@@ -316,12 +317,7 @@ TEST_F(ExternalDispatch, Control_IsFoundByItsSkinNameAndClass) {
 class MessageWindow {
 public:
     explicit MessageWindow(const wchar_t* className, const wchar_t* title) {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &MessageWindow::Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = className;
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, className, title, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd = TestSupport::CreatePlainWindow(className, &MessageWindow::Proc, title, WS_POPUP, 0, 0, 10, 10);
     }
     ~MessageWindow() { DestroyWindow(hwnd); }
     std::vector<UINT> Drain() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
+
 namespace {
 std::wstring Option(int argc, wchar_t** argv, const wchar_t* name) {
     size_t n = std::wcslen(name);
@@ -54,14 +56,9 @@ int wmain(int argc, wchar_t** argv) {
     DWORD_PTR result = 0;
     if (!silent)
         ::SendMessageTimeoutW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000, &result);
-    DWORD end = ::GetTickCount() + (silent ? 60000 : 20000);
-    MSG msg;
-    while (static_cast<int>(end - ::GetTickCount()) > 0 && ::IsWindow(own)) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return 0;
-            ::DispatchMessageW(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
+    TestSupport::PumpOptions untilQuit;
+    untilQuit.onQuit = [](const MSG&) { return true; };
+    untilQuit.sliceMs = 50;
+    TestSupport::PumpUntil([own] { return !::IsWindow(own); }, silent ? 60000 : 20000, untilQuit);
     return 0;
 }

@@ -12,7 +12,11 @@
 
 #include "BuildSettings.h"
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "Accessibility.h"
+#include "MessagePump.h"
+#include "PlainWindow.h"
+#include "ServiceLog.h"
+#include "WindowSearch.h"
 #include "client/core/ClientStartup.h"
 #include "common/WindowMessages.h"
 #include "tools/CryptoTools.h"
@@ -21,7 +25,7 @@
 
 namespace {
 
-using UiTest::PumpUntil;
+using TestSupport::PumpUntil;
 
 std::wstring LantrelFolder() { return TestEnv::ProgramFolder() + L"..\\..\\..\\client\\"; }
 
@@ -66,20 +70,16 @@ private:
     DWORD m_id = 0;
 };
 
-DWORD ProcessOf(HWND hwnd) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    return pid;
-}
+DWORD ProcessOf(HWND hwnd) { return TestSupport::ProcessOfWindow(hwnd); }
 
 // The start-up login window of that process once it is visible (its page has loaded), or null.
 HWND WaitForVisibleLogin(const ClientProcess& client, DWORD timeoutMs = 20000) {
     HWND found = nullptr;
     PumpUntil(
         [&]() {
-            for (HWND w : UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title)) {
+            for (HWND w : TestSupport::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title)) {
                 if (ProcessOf(w) == client.Id() && IsWindowVisible(w) &&
-                    UiTest::HasChildNamed(UiTest::FindDescendant(w, L"KelvoBrowserPage"), L"loginbtn")) {
+                    TestSupport::HasChildNamed(TestSupport::FindDescendant(w, L"KelvoBrowserPage"), L"loginbtn")) {
                     found = w;
                     return true;
                 }
@@ -119,13 +119,13 @@ protected:
         ASSERT_EQ(GetFileAttributesW((LantrelFolder() + L"Lantrel.exe").c_str()) == INVALID_FILE_ATTRIBUTES, false)
             << "Lantrel.exe is not built";
         // No client of an earlier test may still hold the single-instance mutex.
-        PumpUntil([]() { return UiTest::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty(); }, 10000);
+        PumpUntil([]() { return TestSupport::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty(); }, 10000);
     }
     void TearDown() override { CoUninitialize(); }
 };
 
 TEST_F(LantrelProcess, Login_ThroughTheServicePagePostsTheScrambledParameterAndOpensTheMainWindow) {
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     ClientProcess client;
     ASSERT_TRUE(client.Start());
     HWND login = WaitForVisibleLogin(client);
@@ -135,35 +135,33 @@ TEST_F(LantrelProcess, Login_ThroughTheServicePagePostsTheScrambledParameterAndO
     EXPECT_EQ(rc.right - rc.left, 310);
     EXPECT_EQ(rc.bottom - rc.top, 433);
 
-    HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
-    if (UiTest::ValueByName(page, L"autologinstate") == kAutoOn) {
+    HWND page = TestSupport::FindDescendant(login, L"KelvoBrowserPage");
+    if (TestSupport::ValueByName(page, L"autologinstate") == kAutoOn) {
         // A login with auto-login on would make the service remember the player.
-        ASSERT_TRUE(UiTest::ClickByName(page, L"autologin"));
-        ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(page, L"autologinstate") == kAutoOff; }, 5000));
+        ASSERT_TRUE(TestSupport::ClickByName(page, L"autologin"));
+        ASSERT_TRUE(PumpUntil([&]() { return TestSupport::ValueByName(page, L"autologinstate") == kAutoOff; }, 5000));
     }
-    ASSERT_TRUE(UiTest::FillByName(page, L"username", L"张三"));
-    ASSERT_TRUE(UiTest::FillByName(page, L"password", L"zhangsan"));
-    ASSERT_TRUE(UiTest::ClickByName(page, L"loginbtn"));
+    ASSERT_TRUE(TestSupport::FillByName(page, L"username", L"张三"));
+    ASSERT_TRUE(TestSupport::FillByName(page, L"password", L"zhangsan"));
+    ASSERT_TRUE(TestSupport::ClickByName(page, L"loginbtn"));
     HWND main = nullptr;
     PumpUntil([&]() {
-        for (HWND w : UiTest::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid == client.Id() && IsWindowVisible(w)) main = w;
+        for (HWND w : TestSupport::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title)) {
+            if (ProcessOf(w) == client.Id() && IsWindowVisible(w)) main = w;
         }
         return main != nullptr;
     }, 30000);
     ASSERT_NE(main, nullptr) << "a completed login opens the main window";
-    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).empty());
+    EXPECT_TRUE(TestSupport::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).empty());
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(client.WaitExit(30000), 0);
 
     // Posts for this player whose access value reads back (Base64, mask, URL decoding) as this
     // player's uid and a token; other test programs post bad parameters for the same uid.
     const std::string prefix = "uid=10003&access=";
-    std::vector<UiTest::LoggedRequest> posts;
+    std::vector<TestSupport::LoggedRequest> posts;
     std::string access, plain;
-    for (const auto& post : UiTest::LoggedPosts("/box/login/getUserInfoByUid", since, prefix)) {
+    for (const auto& post : TestSupport::LoggedPosts("/box/login/getUserInfoByUid", since, prefix)) {
         const std::string value = post.body.substr(prefix.size());
         std::string masked = Base64DecodeText(value);
         for (char& c : masked) c = static_cast<char>(c ^ BuildSettings::kParamScrambleMask);
@@ -177,10 +175,10 @@ TEST_F(LantrelProcess, Login_ThroughTheServicePagePostsTheScrambledParameterAndO
     // The access value is exactly ScrambleParam of "uid=%s&token=%s", not re-encoded.
     EXPECT_EQ(ScrambleParam(plain), access);
     std::string reply;
-    EXPECT_EQ(UiTest::HttpRequest("POST", "/box/login/getUserInfoByUid", posts[0].body, &reply), 200)
+    EXPECT_EQ(TestSupport::StandInRequest("POST", "/box/login/getUserInfoByUid", posts[0].body, &reply), 200)
         << "the service accepts the parameter the client sent: " << reply;
     // The hand-over navigation was cancelled: the page never reached it.
-    EXPECT_TRUE(UiTest::LoggedPageLoads("/box/login/handover", since).empty());
+    EXPECT_TRUE(TestSupport::LoggedPageLoads("/box/login/handover", since).empty());
 }
 
 // Two starts in a row: the page's auto-login switch goes through g_FunSetAutoLogin into the
@@ -193,11 +191,11 @@ TEST_F(LantrelProcess, AutoLogin_SetByThePageIsReadBackByTheNextStart) {
         ASSERT_TRUE(client.Start());
         HWND login = WaitForVisibleLogin(client);
         ASSERT_NE(login, nullptr);
-        HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
-        before = UiTest::ValueByName(page, L"autologinstate");
+        HWND page = TestSupport::FindDescendant(login, L"KelvoBrowserPage");
+        before = TestSupport::ValueByName(page, L"autologinstate");
         ASSERT_TRUE(before == kAutoOn || before == kAutoOff);
-        ASSERT_TRUE(UiTest::ClickByName(page, L"autologin"));
-        ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(page, L"autologinstate") != before; }, 5000));
+        ASSERT_TRUE(TestSupport::ClickByName(page, L"autologin"));
+        ASSERT_TRUE(PumpUntil([&]() { return TestSupport::ValueByName(page, L"autologinstate") != before; }, 5000));
         PostMessageW(login, WM_CLOSE, 0, 0);
         ASSERT_EQ(client.WaitExit(15000), 0);
     }
@@ -205,11 +203,11 @@ TEST_F(LantrelProcess, AutoLogin_SetByThePageIsReadBackByTheNextStart) {
     ASSERT_TRUE(client.Start());
     HWND login = WaitForVisibleLogin(client);
     ASSERT_NE(login, nullptr);
-    HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
-    EXPECT_EQ(UiTest::ValueByName(page, L"autologinstate"), before == kAutoOn ? kAutoOff : kAutoOn);
+    HWND page = TestSupport::FindDescendant(login, L"KelvoBrowserPage");
+    EXPECT_EQ(TestSupport::ValueByName(page, L"autologinstate"), before == kAutoOn ? kAutoOff : kAutoOn);
     // Back to what it was.
-    ASSERT_TRUE(UiTest::ClickByName(page, L"autologin"));
-    ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(page, L"autologinstate") == before; }, 5000));
+    ASSERT_TRUE(TestSupport::ClickByName(page, L"autologin"));
+    ASSERT_TRUE(PumpUntil([&]() { return TestSupport::ValueByName(page, L"autologinstate") == before; }, 5000));
     PostMessageW(login, WM_CLOSE, 0, 0);
     EXPECT_EQ(client.WaitExit(15000), 0);
 }
@@ -219,10 +217,10 @@ TEST_F(LantrelProcess, Close_FromThePageEndsTheClientWithCodeZero) {
     ASSERT_TRUE(client.Start());
     HWND login = WaitForVisibleLogin(client);
     ASSERT_NE(login, nullptr);
-    HWND page = UiTest::FindDescendant(login, L"KelvoBrowserPage");
-    ASSERT_TRUE(UiTest::ClickByName(page, L"closebtn"));  // the page calls window.external.g_FunClose()
+    HWND page = TestSupport::FindDescendant(login, L"KelvoBrowserPage");
+    ASSERT_TRUE(TestSupport::ClickByName(page, L"closebtn"));  // the page calls window.external.g_FunClose()
     EXPECT_EQ(client.WaitExit(15000), 0);
-    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title).empty());
+    EXPECT_TRUE(TestSupport::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title).empty());
 }
 
 TEST_F(LantrelProcess, SingleInstance_TwoQuickStartsLeaveOneClient) {
@@ -237,7 +235,7 @@ TEST_F(LantrelProcess, SingleInstance_TwoQuickStartsLeaveOneClient) {
     ASSERT_TRUE(running.Running());
     HWND login = WaitForVisibleLogin(running);
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).size(), 1u);
+    EXPECT_EQ(TestSupport::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).size(), 1u);
     PostMessageW(login, WM_CLOSE, 0, 0);
     EXPECT_EQ(running.WaitExit(15000), 0);
 }
@@ -245,13 +243,8 @@ TEST_F(LantrelProcess, SingleInstance_TwoQuickStartsLeaveOneClient) {
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 HWND MakeWindow(const wchar_t* className, const wchar_t* title) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = className;
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, className, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                           wc.hInstance, nullptr);
+    return TestSupport::CreatePlainWindow(className, PlainProc, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                          100);
 }
 
 TEST_F(LantrelProcess, SingleInstance_SecondStartBringsTheLoginWindowForward) {
@@ -277,7 +270,7 @@ TEST_F(LantrelProcess, SingleInstance_SecondStartBringsTheLoginWindowForward) {
     EXPECT_EQ(second.WaitExit(1000), 0);
     EXPECT_TRUE(broughtForward);
     EXPECT_TRUE(first.Running());
-    EXPECT_EQ(UiTest::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).size(), 1u);
+    EXPECT_EQ(TestSupport::TopLevelWindows(WindowIds::kLogin.className, WindowIds::kLogin.title).size(), 1u);
     DestroyWindow(other);
     PostMessageW(login, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitExit(15000), 0);
@@ -289,13 +282,8 @@ class FakeRunningClient {
 public:
     FakeRunningClient() {
         mutex.Reset(CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName));
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &FakeRunningClient::Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = WindowIds::kMainFrame.className;
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(0, WindowIds::kMainFrame.className, WindowIds::kMainFrame.title, WS_POPUP, 0, 0, 50, 50,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd = TestSupport::CreatePlainWindow(WindowIds::kMainFrame.className, &FakeRunningClient::Proc,
+                                              WindowIds::kMainFrame.title, WS_POPUP, 0, 0, 50, 50);
         s_self = this;
     }
     ~FakeRunningClient() {
@@ -332,7 +320,7 @@ TEST_F(LantrelProcess, SingleInstance_SecondStartSendsTheTrayClickToTheMainWindo
     EXPECT_EQ(running.trayClicks, 1);
     EXPECT_EQ(running.lastWParam, 0u);
     EXPECT_EQ(running.lastLParam, static_cast<LPARAM>(WM_LBUTTONUP));
-    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty());
+    EXPECT_TRUE(TestSupport::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty());
 }
 
 TEST_F(LantrelProcess, SingleInstance_AHungMainWindowDoesNotHangTheSecondStart) {
@@ -347,7 +335,7 @@ TEST_F(LantrelProcess, SingleInstance_AHungMainWindowDoesNotHangTheSecondStart) 
     GetExitCodeProcess(second.Handle(), &code);
     EXPECT_EQ(code, 0u);
     EXPECT_LT(GetTickCount() - start, 15000u);
-    UiTest::Pump(200);
+    TestSupport::Pump(200);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include <thread>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "Accessibility.h"
+#include "MessagePump.h"
+#include "PlainWindow.h"
+#include "ServiceLog.h"
+#include "WindowSearch.h"
 #include "client/core/ClientStartup.h"
 #include "client/core/LoginLogic.h"
 #include "client/core/LoginNetworkErrorWnd.h"
@@ -24,16 +28,16 @@
 
 namespace {
 
-using UiTest::PumpUntil;
+using TestSupport::PumpUntil;
 
 bool Offline() { return false; }
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-HWND PageOf(HWND window) { return UiTest::FindDescendant(window, L"KelvoBrowserPage"); }
+HWND PageOf(HWND window) { return TestSupport::FindDescendant(window, L"KelvoBrowserPage"); }
 
 // A page has loaded in the window when its element `id` can be found.
-bool PageShows(HWND window, const wchar_t* id) { return UiTest::HasChildNamed(PageOf(window), id); }
+bool PageShows(HWND window, const wchar_t* id) { return TestSupport::HasChildNamed(PageOf(window), id); }
 
 // Counts the WM_RELOAD_USER_INFO that reach the main window played by the test.
 int g_reloadUserInfoCount = 0;
@@ -42,16 +46,11 @@ LRESULT CALLBACK MainFrameStandInProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcW(h, m, w, l);
 }
 HWND MakeMainFrameStandIn() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = MainFrameStandInProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KelvoTestMainFrameStandIn";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                           nullptr);
+    return TestSupport::CreatePlainWindow(L"KelvoTestMainFrameStandIn", MainFrameStandInProc, L"main", WS_POPUP, 0, 0,
+                                          10, 10);
 }
 
-size_t RequestsSince(const std::string& path, long long since) { return UiTest::LoggedPageLoads(path, since).size(); }
+size_t RequestsSince(const std::string& path, long long since) { return TestSupport::LoggedPageLoads(path, since).size(); }
 
 class LoginWindows : public ::testing::Test {
 protected:
@@ -64,14 +63,14 @@ protected:
     void TearDown() override {
         SetConnectedStateProbeForTesting(nullptr);
         SetMainFrameWindow(nullptr);
-        for (HWND w : UiTest::TopLevelWindows(WindowIds::kLoginNetworkError.className, nullptr)) DestroyWindow(w);
-        UiTest::Pump(100);
+        for (HWND w : TestSupport::TopLevelWindows(WindowIds::kLoginNetworkError.className, nullptr)) DestroyWindow(w);
+        TestSupport::Pump(100);
     }
 };
 
 TEST_F(LoginWindows, Offline_ShowsOneNetworkErrorWindowUntilARetryFindsTheNetwork) {
     SetConnectedStateProbeForTesting(&Offline);
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CLoginWnd login(false);
     ASSERT_NE(login.Create(nullptr, WindowIds::kLogin.title, 0x96C80000, 0x60000), nullptr);
     HWND error = nullptr;
@@ -82,41 +81,41 @@ TEST_F(LoginWindows, Offline_ShowsOneNetworkErrorWindowUntilARetryFindsTheNetwor
     GetWindowRect(error, &rc);
     EXPECT_EQ(rc.right - rc.left, 310);
     EXPECT_EQ(rc.bottom - rc.top, 433);
-    EXPECT_EQ(UiTest::ValueByName(error, L"btnRetry"), kNetworkOfflineText);
+    EXPECT_EQ(TestSupport::ValueByName(error, L"btnRetry"), kNetworkOfflineText);
 
     // Retry while still offline: the page loads again and the same window shows the offline text.
-    ASSERT_TRUE(UiTest::ClickByName(error, L"btnRetry"));
+    ASSERT_TRUE(TestSupport::ClickByName(error, L"btnRetry"));
     ASSERT_TRUE(PumpUntil([&]() { return RequestsSince("/box/login", since) >= 2; }, 20000));
-    ASSERT_TRUE(PumpUntil([&]() { return UiTest::ValueByName(error, L"btnRetry") == kNetworkOfflineText; }, 10000));
-    EXPECT_EQ(UiTest::TopLevelWindows(WindowIds::kLoginNetworkError.className, WindowIds::kLoginNetworkError.title).size(),
+    ASSERT_TRUE(PumpUntil([&]() { return TestSupport::ValueByName(error, L"btnRetry") == kNetworkOfflineText; }, 10000));
+    EXPECT_EQ(TestSupport::TopLevelWindows(WindowIds::kLoginNetworkError.className, WindowIds::kLoginNetworkError.title).size(),
               1u);
 
     // The network is back: the retry closes the error window and shows the login page.
     SetConnectedStateProbeForTesting(nullptr);
-    ASSERT_TRUE(UiTest::ClickByName(error, L"btnRetry"));
+    ASSERT_TRUE(TestSupport::ClickByName(error, L"btnRetry"));
     EXPECT_TRUE(PumpUntil([&]() { return !IsWindow(error) && IsWindowVisible(login.GetHWND()); }, 20000));
     EXPECT_EQ(RequestsSince("/box/login", since), 3u);
     EXPECT_TRUE(PageShows(login.GetHWND(), L"loginbtn"));
     DestroyWindow(login.GetHWND());
-    UiTest::Pump(100);
+    TestSupport::Pump(100);
 }
 
 TEST_F(LoginWindows, ChangeUserOffline_RetryLoadsTheLoginPageWithoutTheChangeUserQuery) {
     SetConnectedStateProbeForTesting(&Offline);
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CLoginWnd* login = new CLoginWnd(true);  // frees itself with its window
     ASSERT_NE(login->Create(nullptr, WindowIds::kChangeUserLogin.title, 0x96C80000, 0x60000), nullptr);
     HWND hwnd = login->GetHWND();
     HWND error = nullptr;
     ASSERT_TRUE(PumpUntil([&]() { return (error = FindWindowByIdentity(WindowIds::kLoginNetworkError)) != nullptr; },
                           20000));
-    ASSERT_TRUE(UiTest::ClickByName(error, L"btnRetry"));
+    ASSERT_TRUE(TestSupport::ClickByName(error, L"btnRetry"));
     ASSERT_TRUE(PumpUntil([&]() { return RequestsSince("/box/login", since) >= 2; }, 20000));
-    const auto pages = UiTest::LoggedPageLoads("/box/login", since);
+    const auto pages = TestSupport::LoggedPageLoads("/box/login", since);
     EXPECT_EQ(pages.front().query, "changeuser=1");
     EXPECT_EQ(pages.back().query, "");
     DestroyWindow(hwnd);
-    UiTest::Pump(100);
+    TestSupport::Pump(100);
     EXPECT_EQ(g_loginWnd, nullptr) << "the change-user window clears g_loginWnd when it frees itself";
 }
 
@@ -124,12 +123,12 @@ TEST_F(LoginWindows, ChangeUser_HandOverRefreshesTheMainWindowAndClosesOnlyThatW
     HWND main = MakeMainFrameStandIn();
     g_reloadUserInfoCount = 0;
     SetMainFrameWindow(main);
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CLoginWnd* login = new CLoginWnd(true);  // frees itself with its window
     ASSERT_NE(login->Create(nullptr, WindowIds::kChangeUserLogin.title, 0x96C80000, 0x60000), nullptr);
     HWND hwnd = login->GetHWND();
     ASSERT_TRUE(PumpUntil([&]() { return IsWindowVisible(hwnd) && PageShows(hwnd, L"loginbtn"); }, 20000));
-    const auto pages = UiTest::LoggedPageLoads("/box/login", since);
+    const auto pages = TestSupport::LoggedPageLoads("/box/login", since);
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages[0].query, "changeuser=1");
 
@@ -166,9 +165,9 @@ TEST_F(LoginWindows, ChangeUser_HandOverRefreshesTheMainWindowAndClosesOnlyThatW
     // A uid without a token is an ordinary navigation.
     login->GetWebPage()->Navigate2(Wide(TestEnv::ServiceUrl("/box/login/handover?uid=10003&token=")).c_str());
     ASSERT_TRUE(PumpUntil([&]() { return RequestsSince("/box/login/handover", since) == 1; }, 20000));
-    UiTest::Pump(300);
+    TestSupport::Pump(300);
     EXPECT_TRUE(IsWindow(hwnd));
-    EXPECT_TRUE(UiTest::LoggedPosts("/box/login/getUserInfoByUid", since, "uid=10003&").empty());
+    EXPECT_TRUE(TestSupport::LoggedPosts("/box/login/getUserInfoByUid", since, "uid=10003&").empty());
 
     // uid and token: the navigation is cancelled, the user data requested, the main window told.
     g_loginOk = false;
@@ -177,13 +176,13 @@ TEST_F(LoginWindows, ChangeUser_HandOverRefreshesTheMainWindowAndClosesOnlyThatW
     EXPECT_TRUE(g_loginOk);
     EXPECT_EQ(g_loginWnd, nullptr);
     EXPECT_EQ(RequestsSince("/box/login/handover", since), 1u) << "the hand-over address is never loaded";
-    EXPECT_EQ(UiTest::LoggedPosts("/box/login/getUserInfoByUid", since, "uid=10003&access=").size(), 1u);
+    EXPECT_EQ(TestSupport::LoggedPosts("/box/login/getUserInfoByUid", since, "uid=10003&access=").size(), 1u);
     EXPECT_TRUE(PumpUntil([]() { return g_reloadUserInfoCount == 1; }, 2000));
     DestroyWindow(main);
 }
 
 TEST_F(LoginWindows, PartnerLogin_ThePopupShowsTheProviderPageAndCompletesTheLogin) {
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CLoginWnd login(false);
     ASSERT_NE(login.Create(nullptr, WindowIds::kLogin.title, 0x96C80000, 0x60000), nullptr);
     ASSERT_TRUE(PumpUntil([&]() { return IsWindowVisible(login.GetHWND()) && PageShows(login.GetHWND(), L"qqlogin"); },
@@ -197,12 +196,12 @@ TEST_F(LoginWindows, PartnerLogin_ThePopupShowsTheProviderPageAndCompletesTheLog
         const DWORD start = GetTickCount();
         while (!stop && GetTickCount() - start < 20000) {
             HWND popup = FindWindowByIdentity(WindowIds::kLoginOther);
-            if (popup && IsWindowVisible(popup) && UiTest::HasChildNamed(PageOf(popup), L"authorize")) {
+            if (popup && IsWindowVisible(popup) && TestSupport::HasChildNamed(PageOf(popup), L"authorize")) {
                 popupShown = true;
                 RECT rc = {};
                 GetWindowRect(popup, &rc);
                 if (rc.right - rc.left == 800 && rc.bottom - rc.top == 600 &&
-                    UiTest::ClickByName(PageOf(popup), L"authorize"))
+                    TestSupport::ClickByName(PageOf(popup), L"authorize"))
                     authorized = true;
                 break;
             }
@@ -211,7 +210,7 @@ TEST_F(LoginWindows, PartnerLogin_ThePopupShowsTheProviderPageAndCompletesTheLog
         CoUninitialize();
     });
     g_loginOk = false;
-    EXPECT_TRUE(UiTest::ClickByName(PageOf(login.GetHWND()), L"qqlogin"));
+    EXPECT_TRUE(TestSupport::ClickByName(PageOf(login.GetHWND()), L"qqlogin"));
     const bool closed = PumpUntil([&]() { return !IsWindow(login.GetHWND()); }, 30000);
     stop = true;
     player.join();
@@ -220,7 +219,7 @@ TEST_F(LoginWindows, PartnerLogin_ThePopupShowsTheProviderPageAndCompletesTheLog
     ASSERT_TRUE(closed) << "the partner login did not complete";
     EXPECT_TRUE(g_loginOk);
     EXPECT_EQ(FindWindowByIdentity(WindowIds::kLoginOther), nullptr);
-    EXPECT_EQ(UiTest::LoggedPosts("/box/login/getUserInfoByUid", since, "uid=20001&access=").size(), 1u);
+    EXPECT_EQ(TestSupport::LoggedPosts("/box/login/getUserInfoByUid", since, "uid=20001&access=").size(), 1u);
     EXPECT_EQ(RequestsSince("/box/login/handover", since), 0u);
 }
 
@@ -240,7 +239,7 @@ TEST_F(LoginWindows, Offline_CloseButtonOfTheNetworkErrorWindowEndsTheClient) {
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 20000) {
             HWND error = FindWindowByIdentity(WindowIds::kLoginNetworkError);
-            if (error && IsWindowVisible(error) && UiTest::ClickByName(error, L"closebtn")) {
+            if (error && IsWindowVisible(error) && TestSupport::ClickByName(error, L"closebtn")) {
                 clicked = true;
                 break;
             }
@@ -253,8 +252,8 @@ TEST_F(LoginWindows, Offline_CloseButtonOfTheNetworkErrorWindowEndsTheClient) {
     EXPECT_TRUE(clicked);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(g_loginOk);
-    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty());
-    EXPECT_TRUE(UiTest::TopLevelWindows(WindowIds::kLoginNetworkError.className, nullptr).empty());
+    EXPECT_TRUE(TestSupport::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty());
+    EXPECT_TRUE(TestSupport::TopLevelWindows(WindowIds::kLoginNetworkError.className, nullptr).empty());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }  // the WM_QUIT posted again for an outer loop

@@ -18,14 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "Accessibility.h"
+#include "ServiceLog.h"
+#include "SkinForTests.h"
 #include "TestEnvironment.h"
+#include "ToolkitForTests.h"
+#include "WindowSearch.h"
 #include "controls/ControlTestWindow.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
 #include "client/core/controls/RollUpTextUI.h"
 #include "tools/ScopedHandle.h"
-#include "tools/http/SimpleHttpByCurl.h"
 #include "tools/text/TextConvert.h"
 #include "tools/text/UrlText.h"
 
@@ -35,38 +39,22 @@ namespace {
 
 bool g_quitSeen = false;
 
-// Runs the thread's messages as the client's loop does until done() or the time-out.
+// Runs the thread's messages as the client's loop does (a WM_QUIT is noted and the loop goes
+// on) until done() or the time-out.
+TestSupport::PumpOptions ClientLoop() {
+    TestSupport::PumpOptions options = TestSupport::ToolkitPumpOptions();
+    options.onQuit = [](const MSG&) {
+        g_quitSeen = true;
+        return false;
+    };
+    return options;
+}
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    DWORD start = ::GetTickCount();
-    MSG msg;
-    for (;;) {
-        if (done()) return true;
-        if (::GetTickCount() - start > timeoutMs) return false;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                g_quitSeen = true;
-                continue;
-            }
-            if (!CPaintManagerUI::TranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+    return TestSupport::PumpUntil(done, timeoutMs, ClientLoop());
 }
-void Pump(DWORD ms) { PumpUntil([] { return false; }, ms); }
+void Pump(DWORD ms) { TestSupport::Pump(ms, ClientLoop()); }
 
-std::string HttpGet(const std::string& url) {
-    std::string reply;
-    CSimpleHttpByCurl http;
-    http.Get(url, &reply);
-    return reply;
-}
-
-int LogCount(const std::string& prefix) {
-    return std::atoi(HttpGet(TestEnv::ServiceUrl("/__log/count?prefix=" + UrlEncode(prefix))).c_str());
-}
+int LogCount(const std::string& prefix) { return TestSupport::LoggedCountWithPrefix(UrlEncode(prefix)); }
 
 // The game page address as the hall writes it, for any user name.
 std::wstring GameUrl(const std::wstring& gid, const std::wstring& sid, const std::wstring& gname,
@@ -76,28 +64,10 @@ std::wstring GameUrl(const std::wstring& gid, const std::wstring& sid, const std
            enc(gname) + L"&sname=" + enc(sname) + L"&gid=" + gid + L"&sid=" + sid + L"&username=" + enc(user);
 }
 
-HWND FindDescendant(HWND parent, const wchar_t* cls) {
-    HWND child = nullptr;
-    while ((child = ::FindWindowExW(parent, child, nullptr, nullptr)) != nullptr) {
-        wchar_t name[64] = {};
-        ::GetClassNameW(child, name, 64);
-        if (std::wcscmp(name, cls) == 0) return child;
-        if (HWND deeper = FindDescendant(child, cls)) return deeper;
-    }
-    return nullptr;
-}
-
-// The first descendant window with exactly that text, of any process (a link of a host's page).
-HWND FindDescendantWithText(HWND parent, const std::wstring& text) {
-    HWND child = nullptr;
-    while ((child = ::FindWindowExW(parent, child, nullptr, nullptr)) != nullptr) {
-        wchar_t name[256] = {};
-        ::GetWindowTextW(child, name, 256);
-        if (text == name) return child;
-        if (HWND deeper = FindDescendantWithText(child, text)) return deeper;
-    }
-    return nullptr;
-}
+using TestSupport::ChildNamed;
+using TestSupport::FindDescendant;
+using TestSupport::FindDescendantWithText;
+DWORD ProcessOf(HWND hwnd) { return TestSupport::ProcessOfWindow(hwnd); }
 
 // Pixels of a screen rectangle as it is shown, whichever process drew them, within a small
 // distance of the colour in every channel (text edges are blended).
@@ -121,29 +91,6 @@ int ScreenPixelsNear(const RECT& rc, COLORREF colour) {
     return count;
 }
 
-long ChildById(IAccessible* acc, const std::wstring& id) {
-    long count = 0;
-    if (!acc || FAILED(acc->get_accChildCount(&count))) return 0;
-    for (long i = 1; i <= count; ++i) {
-        VARIANT child;
-        child.vt = VT_I4;
-        child.lVal = i;
-        BSTR name = nullptr;
-        if (SUCCEEDED(acc->get_accName(child, &name)) && name) {
-            bool match = id == name;
-            ::SysFreeString(name);
-            if (match) return i;
-        }
-    }
-    return 0;
-}
-
-DWORD ProcessOf(HWND hwnd) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hwnd, &pid);
-    return pid;
-}
-
 // True when the process ends within the time (pumping our messages meanwhile).
 bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
     CScopedKernelHandle h(::OpenProcess(SYNCHRONIZE, FALSE, pid));
@@ -158,16 +105,9 @@ bool AnswerNo(HWND) { return false; }
 // and a completed login (the stand-in's player "test", through the user-data request).
 bool SetUpClientForTesting() {
     ::OleInitialize(nullptr);
-    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
-    HRSRC res = ::FindResourceW(nullptr, L"IDR_ZIPRES", L"ZIPRES");
-    if (!res) return false;
-    CPaintManagerUI::SetResourceZip(::LockResource(::LoadResource(nullptr, res)), ::SizeofResource(nullptr, res));
-    std::string page = HttpGet(TestEnv::ServiceUrl("/box/login/check?username=test&password=test"));
-    size_t at = page.find("/box/login/handover?");
-    if (at == std::string::npos) return false;
-    size_t end = page.find_first_of("\"'<", at);
-    return FetchUserInfo(TestEnv::ServiceBase() + page.substr(at, end - at));
+    if (!TestSupport::UseSkinArchiveFromResource()) return false;
+    const std::string handover = TestSupport::LoginHandoverUrl("test", "test");
+    return !handover.empty() && FetchUserInfo(handover);
 }
 
 TEST(MainFrameUserArea, AvatarPictureOnlyForTheNumbersTheSkinsHave) {
@@ -279,23 +219,16 @@ TEST_F(MainFrameRoad, HallShowsTheUserAreaTheNewsAndTheHallPage) {
         EXPECT_STREQ(Find(L"rolltext")->GetText(), AnsiToWide(g_userInfo.news[0].title).c_str());
     }
     ASSERT_TRUE(PumpUntil([] {
-        ComPtr<IAccessible> acc;
-        HWND page = HallPage();
-        if (page) ::AccessibleObjectFromWindow(page, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                               reinterpret_cast<void**>(acc.GetAddressOf()));
-        return acc && ChildById(acc.Get(), L"play-1001-1") != 0;
+        ComPtr<IAccessible> acc = TestSupport::AccessibleOf(HallPage());
+        return acc && ChildNamed(acc.Get(), L"play-1001-1") != 0;
     }, 20000)) << "the hall page did not show its game links";
     if (const char* shot = std::getenv("KELVO_SHOT_PAUSE_MS")) Pump(static_cast<DWORD>(std::atoi(shot)));
 }
 
 TEST_F(MainFrameRoad, GameChosenInTheHallOpensAsATabWithItsHostEmbeddedOverBody) {
-    ComPtr<IAccessible> acc;
-    ::AccessibleObjectFromWindow(HallPage(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                 reinterpret_cast<void**>(acc.GetAddressOf()));
+    ComPtr<IAccessible> acc = TestSupport::AccessibleOf(HallPage());
     ASSERT_TRUE(acc);
-    VARIANT child;
-    child.vt = VT_I4;
-    child.lVal = ChildById(acc.Get(), L"play-1001-1");
+    VARIANT child = TestSupport::ChildVariant(ChildNamed(acc.Get(), L"play-1001-1"));
     ASSERT_NE(child.lVal, 0);
     int urlsBefore = LogCount("/box/login/geturlbygid");
     ASSERT_HRESULT_SUCCEEDED(acc->accDoDefaultAction(child));
@@ -760,8 +693,7 @@ void OfferUpdateToThisProgram(bool offer) {
                                      "\"for_version\": \"9.9.9.8\"}"
                                    : "{\"for_version\": \"9.9.9.8\", \"clear\": true}";
     std::string reply;
-    CSimpleHttpByCurl http;
-    http.Post(TestEnv::ServiceUrl("/standin/update"), body, &reply);
+    TestSupport::StandInRequest("POST", "/standin/update", body, &reply);
 }
 
 // An update offered at start-up opens the update window by itself, owned by the main window.
@@ -779,10 +711,7 @@ TEST(MainFrameUpdate, OfferedUpdateOpensTheUpdateWindowAtStart) {
     EXPECT_TRUE(::IsWindowVisible(update));
     // Asked again while it is open, the main window opens no second one.
     frame->OpenUpdateWnd();
-    int open = 0;
-    for (HWND w = nullptr; (w = ::FindWindowExW(nullptr, w, WindowIds::kUpdate.className, WindowIds::kUpdate.title));)
-        ++open;
-    EXPECT_EQ(open, 1);
+    EXPECT_EQ(TestSupport::TopLevelWindows(WindowIds::kUpdate.className, WindowIds::kUpdate.title).size(), 1u);
     ::DestroyWindow(update);
     ::DestroyWindow(main);
     Pump(200);

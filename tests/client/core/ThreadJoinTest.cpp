@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include "client/core/ThreadJoin.h"
+#include "PlainWindow.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ void* SleepForever(void*) {
 }
 
 HWND MakeWindow() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PingProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ThreadJoinTestWnd";
-    ::RegisterClassW(&wc);
-    return ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    return TestSupport::CreatePlainWindow(L"ThreadJoinTestWnd", PingProc, L"", 0, 0, 0, 0, 0, HWND_MESSAGE);
 }
 
 TEST(JoinPumpingSends, WorkerSendingToTheJoiningThreadFinishes) {

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
 #include "client/core/UserInfo.h"
 #include "tools/CryptoTools.h"
 #include "tools/RegistryTools.h"
 #include "tools/TextTools.h"
-#include "tools/http/SimpleHttpByCurl.h"
 
 namespace {
 
@@ -140,38 +140,21 @@ TEST(LoginParam, MakeLoginParam_TakesRawUidAndTokenFromTheUrl) {
     }
 }
 
-// Logs in on the stand-in's login page and returns the hand-over URL it ends on.
-std::string LoginOnStandIn(const char* user, const char* password) {
-    std::string page;
-    CSimpleHttpByCurl http;
-    http.Get(TestEnv::ServiceUrl(std::string("/box/login/check?username=") + user + "&password=" + password), &page);
-    const size_t at = page.find("/box/login/handover?");
-    if (at == std::string::npos) return std::string();
-    const size_t begin = page.rfind('"', at) + 1;
-    const size_t end = page.find('"', at);
-    return ReplaceAll(page.substr(begin, end - begin), "&amp;", "&");
-}
+using TestSupport::LoginHandoverUrl;
 
-std::string ServiceLogSeq() {
-    std::string seq;
-    CSimpleHttpByCurl http;
-    http.Get(TestEnv::ServiceUrl("/__log/seq"), &seq);
-    return seq;
-}
-
-// The user-data requests the service logged after seq (other test programs may post too).
-std::string UserInfoRequestsSince(const std::string& seq) {
-    std::string entries;
-    CSimpleHttpByCurl http;
-    http.Get(TestEnv::ServiceUrl("/__log?path=/box/login/getUserInfoByUid&since=" + seq), &entries);
-    return entries;
+// Whether the service received a user-data request with exactly this form body after since
+// (other test programs may post too).
+bool UserInfoRequestPosted(const std::string& body, long long since) {
+    for (const TestSupport::LoggedRequest& r : TestSupport::LoggedRequests("/box/login/getUserInfoByUid", since))
+        if (r.method == "POST" && r.body == body) return true;
+    return false;
 }
 
 TEST(FetchUserInfo, LoginOnTheService_FillsTheRecordAndTheLoginParam) {
-    const std::string url = LoginOnStandIn("test", "test");
+    const std::string url = LoginHandoverUrl("test", "test");
     ASSERT_NE(url.find("token="), std::string::npos) << url;
     g_userInfo = TUserInfo();
-    const std::string seq = ServiceLogSeq();
+    const long long seq = TestSupport::LogSequence();
     EXPECT_TRUE(FetchUserInfo(url));
     EXPECT_EQ(g_loginParam, MakeLoginParam(url));
     EXPECT_EQ(g_userInfo.uid, "10002");
@@ -179,10 +162,10 @@ TEST(FetchUserInfo, LoginOnTheService_FillsTheRecordAndTheLoginParam) {
     EXPECT_FALSE(g_userInfo.box_page.empty());
     EXPECT_FALSE(g_userInfo.news.empty());
     // The service received exactly the login parameter as the form body.
-    EXPECT_NE(UserInfoRequestsSince(seq).find("\"body\": \"" + g_loginParam + "\""), std::string::npos);
+    EXPECT_TRUE(UserInfoRequestPosted(g_loginParam, seq));
 
     // A change of user to a player with a Chinese name.
-    const std::string second = LoginOnStandIn("%E5%BC%A0%E4%B8%89", "zhangsan");
+    const std::string second = LoginHandoverUrl("%E5%BC%A0%E4%B8%89", "zhangsan");
     ASSERT_FALSE(second.empty());
     EXPECT_TRUE(FetchUserInfo(second));
     EXPECT_EQ(g_userInfo.uid, "10003");
@@ -190,7 +173,7 @@ TEST(FetchUserInfo, LoginOnTheService_FillsTheRecordAndTheLoginParam) {
 }
 
 TEST(FetchUserInfo, RefusedOrFailedRequest_KeepsThePreviousUser) {
-    const std::string url = LoginOnStandIn("test", "test");
+    const std::string url = LoginHandoverUrl("test", "test");
     ASSERT_FALSE(url.empty());
     ASSERT_TRUE(FetchUserInfo(url));
     const TUserInfo before = g_userInfo;

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
-#include "common/SkinArchive.h"
+#include "MessagePump.h"
+#include "ServiceLog.h"
+#include "SkinForTests.h"
+#include "WindowPicture.h"
+#include "WindowSearch.h"
 #include "common/WindowMessages.h"
 #include "client/windows/UpdateLogic.h"
 #include "client/windows/UpdateWnd.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-using UiTest::PumpUntil;
+using TestSupport::PumpUntil;
 
 constexpr char kOwnVersion[] = "0.9.0.7";
 
@@ -62,34 +65,8 @@ std::wstring UpdateFolder() { return AppDataFolder() + L"\\Kelvo游戏盒子\\Up
 
 // The window's client area as a bitmap file beside the test program, for a person to look at.
 void SavePicture(HWND window, const wchar_t* fileName) {
-    RECT rc;
-    GetClientRect(window, &rc);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    HDC windowDc = GetDC(window);
-    HDC mem = CreateCompatibleDC(windowDc);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = rc.right;
-    bmi.bmiHeader.biHeight = rc.bottom;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    CScopedGdiObject<HBITMAP> bitmap(CreateDIBSection(windowDc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HGDIOBJ old = SelectObject(mem, bitmap.Get());
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
-    SelectObject(mem, old);
-    const int stride = (rc.right * 3 + 3) & ~3;
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    header.bfSize = header.bfOffBits + stride * rc.bottom;
-    std::ofstream out((TestEnv::ProgramFolder() + fileName).c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof(BITMAPINFOHEADER));
-    out.write(static_cast<const char*>(bits), stride * rc.bottom);
-    bitmap.Reset();
-    DeleteDC(mem);
-    ReleaseDC(window, windowDc);
+    TestSupport::WindowPicture(window).SaveBeside(fileName);
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -115,15 +92,14 @@ void Offer(const std::wstring& file, const char* payload, int status = 200, cons
                              "\", \"payload\": \"" + payload + "\", \"status\": " + std::to_string(status) +
                              ", \"for_version\": \"" + kOwnVersion + "\"}";
     std::string reply;
-    ASSERT_EQ(UiTest::HttpRequest("POST", "/standin/update", body, &reply), 200) << reply;
+    ASSERT_EQ(TestSupport::StandInRequest("POST", "/standin/update", body, &reply), 200) << reply;
 }
 
 class UpdateWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         OleInitialize(nullptr);
-        CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-        UseSkinArchiveResource(L"IDR_ZIPRES");
+        TestSupport::UseSkinArchiveFromResource();
     }
     static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
@@ -131,8 +107,8 @@ protected:
         CUpdateWnd::SetInstallerStarterForTesting(&RecordStart);
     }
     void TearDown() override {
-        for (HWND w : UiTest::TopLevelWindows(WindowIds::kUpdate.className, nullptr)) DestroyWindow(w);
-        UiTest::Pump(50);
+        for (HWND w : TestSupport::TopLevelWindows(WindowIds::kUpdate.className, nullptr)) DestroyWindow(w);
+        TestSupport::Pump(50);
         CUpdateWnd::SetInstallerStarterForTesting(nullptr);
     }
 
@@ -217,7 +193,7 @@ TEST_F(UpdateWindow, SignedInstaller_RealStartGetsTheUpdatesOptions) {
     const std::wstring started(reinterpret_cast<const wchar_t*>(line.data()), line.size() / sizeof(wchar_t));
     const std::wstring options = L"/S /Dir=\"" + GetExeDirectory() + L"\" /AutoRun=0";
     EXPECT_NE(started.find(options), std::wstring::npos) << WideToAnsi(started);
-    UiTest::Pump(300);
+    TestSupport::Pump(300);
     DeleteFileW(args.c_str());
     DeleteFileW(path.c_str());
 }
@@ -263,13 +239,13 @@ TEST_F(UpdateWindow, NameThatIsNoPlainExeFileName_IsRefusedBeforeAnythingIsWritt
     for (const wchar_t* name : names) {
         Offer(name, "installer-good.exe");
         CTestUpdateWnd* window = Open();
-        const long long since = UiTest::LogSequence();
+        const long long since = TestSupport::LogSequence();
         Click(window, L"updatebtn");
         EXPECT_TRUE(Shows(window, L"UpdateError")) << name;
         EXPECT_EQ(ErrorText(window), kUpdateBadNameText) << name;
-        UiTest::Pump(300);
+        TestSupport::Pump(300);
         std::string log;
-        UiTest::HttpRequest("GET", "/__log/count?prefix=/box/update/download/&since=" + std::to_string(since), "", &log);
+        TestSupport::StandInRequest("GET", "/__log/count?prefix=/box/update/download/&since=" + std::to_string(since), "", &log);
         EXPECT_EQ(log, "0") << name;
         DestroyWindow(window->GetHWND());
     }
@@ -283,12 +259,12 @@ TEST_F(UpdateWindow, WindowClosedDuringADownload_LeavesItRunningAndANewWindowWai
     DeleteFileW(path.c_str());
     Offer(name, "installer-good.exe");
     std::string reply;
-    UiTest::HttpRequest("POST", "/__fault",
+    TestSupport::StandInRequest("POST", "/__fault",
                         "{\"path\": \"/box/update/download/*\", \"mode\": \"delay\", \"seconds\": 2, \"count\": 1}",
                         &reply);
     CTestUpdateWnd* first = Open();
     Click(first, L"updatebtn");
-    UiTest::Pump(200);
+    TestSupport::Pump(200);
     SavePicture(first->GetHWND(), L"update-downloading.bmp");
     HWND firstHwnd = first->GetHWND();
     PostMessageW(firstHwnd, WM_CLOSE, 0, 0);

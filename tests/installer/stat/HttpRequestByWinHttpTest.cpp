@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReportDecoding.h"
 #include "ServiceLog.h"
 #include "TestEnvironment.h"
 #include "installer/stat/HttpRequestByWinHttp.h"
@@ -47,10 +48,10 @@ protected:
 
     // Runs the request on this thread and gives the stand-in's log entry of it.
     Json::Value Post(const std::string& path) {
-        const long seq = InstallerTest::LastLogSeq();
+        const long long seq = TestSupport::LogSequence();
         m_request.SetUrl(TestEnv::ServiceUrl(path));
         EXPECT_EQ(0, m_request.Start());
-        const Json::Value logged = InstallerTest::LoggedSince(seq, path);
+        const Json::Value logged = TestSupport::LoggedEntries(path, seq);
         return logged.size() == 1 ? logged[0] : Json::Value();
     }
 
@@ -135,21 +136,21 @@ TEST_F(PostRequest, ReplyWithoutSink_IsNotASuccess) {
 // The request was sent, but the reply never came: the transfer failed.
 TEST_F(PostRequest, ConnectionResetAfterSending_IsNotASuccess) {
     const std::string path = "/echo/nurv-reset";
-    InstallerTest::SetFault("{\"path\": \"" + path + "\", \"mode\": \"reset\"}");
+    TestSupport::SetFault("{\"path\": \"" + path + "\", \"mode\": \"reset\"}");
     AddField("installparam", "abc");
     const Json::Value logged = Post(path);
-    InstallerTest::ClearFaults(path);
+    TestSupport::ClearFaults(path);
     EXPECT_TRUE(logged.isObject()) << "the request reached the stand-in";
     EXPECT_FALSE(m_request.IsSucceeded());
 }
 
 TEST_F(PostRequest, ReplyCutShortOfItsLength_IsNotASuccess) {
     const std::string path = "/download/nurv-truncated";
-    InstallerTest::SetFault("{\"path\": \"" + path + "\", \"mode\": \"truncated\", \"bytes\": 100}");
+    TestSupport::SetFault("{\"path\": \"" + path + "\", \"mode\": \"truncated\", \"bytes\": 100}");
     AddField("installparam", "abc");
     m_request.SetUrl(TestEnv::ServiceUrl(path + "?size=2000"));
     m_request.Start();
-    InstallerTest::ClearFaults(path);
+    TestSupport::ClearFaults(path);
     EXPECT_FALSE(m_request.IsSucceeded());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildSettings.h"
+#include "ReportDecoding.h"
 #include "ServiceLog.h"
 #include "TestEnvironment.h"
 #include "installer/stat/InstallReport.h"
@@ -48,13 +49,13 @@ class Reports : public testing::Test {
 protected:
     void SetUp() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-        m_seq = InstallerTest::LastLogSeq();
+        m_seq = TestSupport::LogSequence();
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
 
     // The decoded text of the one report posted to path since the test began (UTF-8).
     std::string ReceivedReport(const std::string& path, const std::string& field) {
-        const Json::Value logged = InstallerTest::LoggedSince(m_seq, path);
+        const Json::Value logged = TestSupport::LoggedEntries(path, m_seq);
         EXPECT_EQ(1u, logged.size()) << path;
         if (logged.size() != 1)
             return "<none>";
@@ -65,7 +66,7 @@ protected:
                                                 BuildSettings::kReportScrambleMask);
     }
 
-    long m_seq = 0;
+    long long m_seq = 0;
 };
 
 TEST(EncodeReportParam, EncodeReportParam_DecodesBackToTheText) {
@@ -164,7 +165,7 @@ TEST_F(Reports, Exports_InstallAndUnInstallOfTheBuiltLibrary) {
                                                    "KelvoSetup_88_19.exe&QID=19&"))
         << installText;
 
-    m_seq = InstallerTest::LastLogSeq();
+    m_seq = TestSupport::LogSequence();
     StoreDword(L"RunCount", 2);
     uninstall();
     EXPECT_FALSE(KeyExists());

@@ -9,26 +9,7 @@
 #include <cwchar>
 #include <string>
 
-namespace {
-
-long ChildById(IAccessible* acc, const std::wstring& id) {
-    long count = 0;
-    acc->get_accChildCount(&count);
-    for (long i = 1; i <= count; ++i) {
-        VARIANT child;
-        child.vt = VT_I4;
-        child.lVal = i;
-        BSTR name = nullptr;
-        if (SUCCEEDED(acc->get_accName(child, &name)) && name) {
-            bool match = id == name;
-            SysFreeString(name);
-            if (match) return i;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
+#include "Accessibility.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
@@ -37,10 +18,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     CoInitialize(nullptr);
     HWND page = reinterpret_cast<HWND>(static_cast<INT_PTR>(_wtoi64(argv[1])));
-    IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(page, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&acc))) ||
-        !acc) {
+    Microsoft::WRL::ComPtr<IAccessible> acc = TestSupport::AccessibleOf(page);
+    if (!acc) {
         fwprintf(stderr, L"no accessible object for the window\n");
         return 1;
     }
@@ -53,9 +32,7 @@ int wmain(int argc, wchar_t** argv) {
         size_t eq = rest.find(L'=');
         std::wstring id = rest.substr(0, eq);
         std::wstring value = eq == std::wstring::npos ? std::wstring() : rest.substr(eq + 1);
-        VARIANT child;
-        child.vt = VT_I4;
-        child.lVal = ChildById(acc, id);
+        VARIANT child = TestSupport::ChildVariant(TestSupport::ChildNamed(acc.Get(), id));
         if (!child.lVal) {
             fwprintf(stderr, L"no element %ls\n", id.c_str());
             ++failures;
@@ -82,7 +59,7 @@ int wmain(int argc, wchar_t** argv) {
             ++failures;
         }
     }
-    acc->Release();
+    acc.Reset();
     CoUninitialize();
     return failures ? 1 : 0;
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Accessibility.h"
 #include "BrowserTestHost.h"
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
+#include "WindowSearch.h"
 #include "tools/ScopedHandle.h"
 
 namespace {
@@ -55,27 +58,13 @@ protected:
     }
 
     void Click(const std::wstring& id) {
-        ComPtr<IAccessible> acc = host->PageAccessible();
-        ASSERT_TRUE(acc);
-        long child = host->ChildById(acc.Get(), id);
-        ASSERT_NE(child, 0) << "no element " << id;
-        VARIANT v;
-        v.vt = VT_I4;
-        v.lVal = child;
-        ASSERT_EQ(acc->accDoDefaultAction(v), S_OK);
+        ASSERT_TRUE(TestSupport::HasChildNamed(host->PageWindow(), id)) << "no element " << id;
+        ASSERT_TRUE(TestSupport::ClickByName(host->PageWindow(), id));
     }
 
     void Fill(const std::wstring& id, const std::wstring& value) {
-        ComPtr<IAccessible> acc = host->PageAccessible();
-        ASSERT_TRUE(acc);
-        long child = host->ChildById(acc.Get(), id);
-        ASSERT_NE(child, 0) << "no element " << id;
-        VARIANT v;
-        v.vt = VT_I4;
-        v.lVal = child;
-        BSTR b = SysAllocString(value.c_str());
-        EXPECT_EQ(acc->put_accValue(v, b), S_OK);
-        SysFreeString(b);
+        ASSERT_TRUE(TestSupport::HasChildNamed(host->PageWindow(), id)) << "no element " << id;
+        EXPECT_TRUE(TestSupport::FillByName(host->PageWindow(), id, value));
     }
 
     std::unique_ptr<BrowserTestHost> host;
@@ -106,8 +95,8 @@ TEST_F(BrowserStandin, LocationAssign_FiresBeforeNavigate2AndACancelledTargetIsN
         if (!c.cancel) {
             ASSERT_TRUE(host->WaitForDocument(target));
         }
-        EXPECT_EQ(LoggedRequestCount(PagePath(c.name, "target")), c.expectedFetches);
-        EXPECT_EQ(LoggedRequestCount(PagePath(c.name, "assign")), 1);
+        EXPECT_EQ(TestSupport::LoggedCount(PagePath(c.name, "target")), c.expectedFetches);
+        EXPECT_EQ(TestSupport::LoggedCount(PagePath(c.name, "assign")), 1);
         const RecordedEvent* before = host->LastEvent(DISPID_BEFORENAVIGATE2);
         ASSERT_NE(before, nullptr);
         EXPECT_EQ(before->url, target);
@@ -144,7 +133,7 @@ TEST_F(BrowserStandin, WindowOpen_FiresNewWindow3AndOpensNothingItself) {
         EXPECT_EQ(e->context, PageUrl(name, "open"));
         const std::vector<VARTYPE> layout = {VT_BSTR, VT_BSTR, VT_I4, VT_BYREF | VT_BOOL, VT_BYREF | VT_DISPATCH};
         EXPECT_EQ(e->types, layout);
-        EXPECT_EQ(LoggedRequestCount(PagePath(name, "popup")), 0);
+        EXPECT_EQ(TestSupport::LoggedCount(PagePath(name, "popup")), 0);
         EXPECT_EQ(host->CountEvents(DISPID_BEFORENAVIGATE2), 1u);
     }
 }
@@ -180,11 +169,7 @@ bool FocusControl(BrowserTestHost& host, HWND control) {
         3000);
 }
 
-HWND NthEdit(HWND page, int n) {
-    HWND edit = nullptr;
-    for (int i = 0; i <= n; ++i) edit = FindWindowExW(page, edit, L"Edit", nullptr);
-    return edit;
-}
+HWND NthEdit(HWND page, int n) { return TestSupport::NthChild(page, L"Edit", n); }
 
 TEST_F(BrowserStandin, Keys_AKeyInThePageReachesTheHostsTranslateAcceleratorOnce) {
     for (bool hostLoop : {false, true}) {
@@ -266,7 +251,7 @@ TEST_F(BrowserStandin, LoginPage_FilledAndClickedByIdEndsInAHandOverUrl) {
     ASSERT_TRUE(WaitForEvent(DISPID_BEFORENAVIGATE2, handOver));
     EXPECT_EQ(host->LastEvent(DISPID_BEFORENAVIGATE2)->url, handOver);
     host->Pump(300);
-    EXPECT_EQ(LoggedRequestCount(PagePath("login", "done")), 0);
+    EXPECT_EQ(TestSupport::LoggedCount(PagePath("login", "done")), 0);
 
     Click(L"jslink");  // a javascript: link runs in the page
     host->PumpUntil([&]() { return host->ValueOf(L"user") == L"从链接"; }, 2000);
@@ -277,7 +262,7 @@ TEST_F(BrowserStandin, LoginPage_FilledAndClickedByIdEndsInAHandOverUrl) {
 
     Click(L"reglink");
     ASSERT_TRUE(host->WaitForDocument(PageUrl("login", "register")));
-    EXPECT_EQ(LoggedRequestCount(PagePath("login", "register")), 1);
+    EXPECT_EQ(TestSupport::LoggedCount(PagePath("login", "register")), 1);
 }
 
 TEST_F(BrowserStandin, Forms_SubmitTheirFieldsByGetAndPost) {
@@ -285,12 +270,12 @@ TEST_F(BrowserStandin, Forms_SubmitTheirFieldsByGetAndPost) {
     Click(L"go");
     std::wstring search = PageUrl("form", "search?q=%E4%B8%AD+%E6%96%87&h=x%26y&go=Go");
     ASSERT_TRUE(host->WaitForDocument(search));
-    EXPECT_EQ(LoggedRequestCount(PagePath("form", "search")), 1);
+    EXPECT_EQ(TestSupport::LoggedCount(PagePath("form", "search")), 1);
 
     Load(PageUrl("form", "form"));
     Click(L"pgo");
     ASSERT_TRUE(host->WaitForDocument(PageUrl("form", "post")));
-    std::string entry = HttpGetText(TestEnv::ServiceUrl("/__log/last?path=" + PagePath("form", "post")));
+    std::string entry = TestSupport::LastLogged(PagePath("form", "post"));
     EXPECT_NE(entry.find("\"POST\""), std::string::npos) << entry;
     EXPECT_NE(entry.find("pq=a+b"), std::string::npos) << entry;
 }

@@ -1,11 +1,11 @@
 #include "BrowserTestHost.h"
 
 #include <exdispid.h>
-#include <wininet.h>
 
 #include <atomic>
 
-#include "TestEnvironment.h"
+#include "Accessibility.h"
+#include "MessagePump.h"
 
 namespace {
 
@@ -400,20 +400,13 @@ void BrowserTestHost::Pump(DWORD ms) {
 }
 
 bool BrowserTestHost::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (hostLoopTranslates && m_site && m_site->Active() && msg.message >= WM_KEYFIRST &&
-                msg.message <= WM_KEYLAST && m_site->Active()->TranslateAccelerator(&msg) == S_OK)
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
+    TestSupport::PumpOptions options;
+    options.sliceMs = 10;
+    options.preTranslate = [this](MSG& msg) {
+        return hostLoopTranslates && m_site && m_site->Active() && msg.message >= WM_KEYFIRST &&
+               msg.message <= WM_KEYLAST && m_site->Active()->TranslateAccelerator(&msg) == S_OK;
+    };
+    return TestSupport::PumpUntil(done, timeoutMs, options);
 }
 
 bool BrowserTestHost::WaitForDocument(const std::wstring& urlPart, DWORD timeoutMs) {
@@ -440,62 +433,20 @@ const RecordedEvent* BrowserTestHost::LastEvent(DISPID id) const {
     return nullptr;
 }
 
-ComPtr<IAccessible> BrowserTestHost::PageAccessible() const {
-    ComPtr<IAccessible> acc;
-    AccessibleObjectFromWindow(PageWindow(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                               reinterpret_cast<void**>(acc.GetAddressOf()));
-    return acc;
-}
+ComPtr<IAccessible> BrowserTestHost::PageAccessible() const { return TestSupport::AccessibleOf(PageWindow()); }
 
 long BrowserTestHost::ChildById(IAccessible* acc, const std::wstring& id) const {
-    if (!acc) return 0;
-    long count = 0;
-    acc->get_accChildCount(&count);
-    for (long i = 1; i <= count; ++i) {
-        VARIANT child;
-        child.vt = VT_I4;
-        child.lVal = i;
-        BSTR name = nullptr;
-        if (SUCCEEDED(acc->get_accName(child, &name)) && name) {
-            bool match = id == name;
-            SysFreeString(name);
-            if (match) return i;
-        }
-    }
-    return 0;
+    return TestSupport::ChildNamed(acc, id);
 }
 
 std::wstring BrowserTestHost::ValueOf(const std::wstring& id) const {
     ComPtr<IAccessible> acc = PageAccessible();
     long child = ChildById(acc.Get(), id);
     if (!child) return L"<no element " + id + L">";
-    VARIANT v;
-    v.vt = VT_I4;
-    v.lVal = child;
     BSTR value = nullptr;
     std::wstring out;
-    if (SUCCEEDED(acc->get_accValue(v, &value)) && value) out.assign(value, SysStringLen(value));
+    if (SUCCEEDED(acc->get_accValue(TestSupport::ChildVariant(child), &value)) && value)
+        out.assign(value, SysStringLen(value));
     SysFreeString(value);
     return out;
-}
-
-std::string HttpGetText(const std::string& url) {
-    HINTERNET session = InternetOpenA("browser-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    if (!session) return std::string();
-    std::string out;
-    HINTERNET request = InternetOpenUrlA(session, url.c_str(), nullptr, 0,
-                                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
-    if (request) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (InternetReadFile(request, buffer, sizeof(buffer), &read) && read) out.append(buffer, read);
-        InternetCloseHandle(request);
-    }
-    InternetCloseHandle(session);
-    return out;
-}
-
-int LoggedRequestCount(const std::string& path) {
-    std::string text = HttpGetText(TestEnv::ServiceUrl("/__log/count?path=" + path));
-    return text.empty() ? -1 : atoi(text.c_str());
 }

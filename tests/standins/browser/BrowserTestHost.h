@@ -88,8 +88,3 @@ private:
     ComPtr<IWebBrowser2> m_browser;
     DWORD m_cookie = 0;
 };
-
-// Text of the reply to a GET on the service stand-in (empty on failure).
-std::string HttpGetText(const std::string& url);
-// How many requests the service stand-in logged for exactly this path.
-int LoggedRequestCount(const std::string& path);

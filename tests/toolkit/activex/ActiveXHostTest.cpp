@@ -9,33 +9,22 @@
 #include <gtest/gtest.h>
 
 #include "FakeControl.h"
+#include "OleForTests.h"
+#include "PlainWindow.h"
+#include "WindowSearch.h"
+#include "MessagePump.h"
 
 FakeControlLog g_fake;
 
 namespace {
 
-// OLE stays initialised for the whole program, as in the product's UI thread.
-class OleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ok = SUCCEEDED(OleInitialize(nullptr)); }
-    void TearDown() override {
-        if (ok) OleUninitialize();
-    }
-    static bool ok;
-};
-bool OleEnvironment::ok = false;
-const auto* const g_oleEnvironment = ::testing::AddGlobalTestEnvironment(new OleEnvironment);
+const auto* const g_oleEnvironment = ::testing::AddGlobalTestEnvironment(new TestSupport::OleForTests);
 
 class HostWindow {
 public:
     HostWindow() {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ActiveXHostTestWindow";
-        RegisterClassW(&wc);
-        m_hwnd = CreateWindowExW(0, wc.lpszClassName, L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                 50, 50, 640, 480, nullptr, nullptr, wc.hInstance, nullptr);
+        m_hwnd = TestSupport::CreatePlainWindow(L"ActiveXHostTestWindow", nullptr, L"host",
+                                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 50, 50, 640, 480);
     }
     ~HostWindow() {
         if (IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
@@ -46,25 +35,9 @@ private:
     HWND m_hwnd = nullptr;
 };
 
-void PumpMessages(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
+void PumpMessages(DWORD ms) { TestSupport::Pump(ms); }
 
-// The rectangle of a child window in its parent's client coordinates.
-RECT RectInParent(HWND child) {
-    RECT rc;
-    GetWindowRect(child, &rc);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
+using TestSupport::RectInParent;
 
 // The window's own visibility flag (the host window itself stays hidden: showing a top-level
 // window under Xvfb without a window manager costs about two seconds).
@@ -77,7 +50,7 @@ bool SameRect(const RECT& a, const RECT& b) {
 class ActiveXHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(OleEnvironment::ok);
+        ASSERT_TRUE(TestSupport::OleForTests::Ready());
         ASSERT_TRUE(window.get());
     }
     HostWindow window;

@@ -7,14 +7,17 @@
 // in the prefix is the project's stand-in (which loads and runs pages, unlike Wine's own control
 // here) a few more tests follow pages end to end: window.external, window.open, Refresh.
 #include <windows.h>
-#include <wininet.h>
-
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "FakeControl.h"
+#include "OleForTests.h"
+#include "WindowSearch.h"
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
+#include "ToolkitForTests.h"
 #include "activex/UIWebBrowser.h"
 #include "tools/ScopedHandle.h"
 #include "ui/WindowImplBase.h"
@@ -23,16 +26,7 @@ FakeControlLog g_fake;
 
 namespace {
 
-class OleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ok = SUCCEEDED(OleInitialize(nullptr)); }
-    void TearDown() override {
-        if (ok) OleUninitialize();
-    }
-    static bool ok;
-};
-bool OleEnvironment::ok = false;
-const auto* const g_oleEnvironment = ::testing::AddGlobalTestEnvironment(new OleEnvironment);
+const auto* const g_oleEnvironment = ::testing::AddGlobalTestEnvironment(new TestSupport::OleForTests);
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -43,60 +37,16 @@ std::string UniquePath(const char* name) {
            std::to_string(GetTickCount()) + "-" + std::to_string(++counter);
 }
 
-// GET of a stand-in URL, never from the cache; empty on failure.
-std::string HttpGet(const std::string& url) {
-    std::string body;
-    HINTERNET session = InternetOpenW(L"activex-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    if (!session) return body;
-    HINTERNET request = InternetOpenUrlW(session, Widen(url).c_str(), nullptr, 0,
-                                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
-    if (request) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (InternetReadFile(request, buffer, sizeof(buffer), &read) && read > 0) body.append(buffer, read);
-        InternetCloseHandle(request);
-    }
-    InternetCloseHandle(session);
-    return body;
+using TestSupport::LoggedCount;
+
+// The toolkit's loop: windows of the toolkit get their keys through its pre-translation.
+void PumpMessages(DWORD ms) { TestSupport::Pump(ms, TestSupport::ToolkitPumpOptions()); }
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+    return TestSupport::PumpUntil(done, ms, TestSupport::ToolkitPumpOptions());
 }
 
-// How many requests for exactly this path the stand-in has logged; -1 when it cannot be asked.
-int LoggedRequests(const std::string& path) {
-    std::string reply = HttpGet(TestEnv::ServiceUrl("/__log/count?path=" + path));
-    if (reply.empty() || reply.find_first_not_of("0123456789\r\n ") != std::string::npos) return -1;
-    return std::stoi(reply);
-}
-
-void PumpMessages(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!CPaintManagerUI::TranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        Sleep(5);
-    } while (static_cast<LONG>(end - GetTickCount()) > 0);
-}
-
-template <typename Condition>
-bool PumpUntil(Condition done, DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    while (!done()) {
-        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
-        PumpMessages(20);
-    }
-    return true;
-}
-
-RECT RectInParent(HWND child) {
-    RECT rc;
-    GetWindowRect(child, &rc);
-    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
-    return rc;
-}
+using TestSupport::RectInParent;
 
 ::testing::AssertionResult SameRect(const RECT& a, const RECT& b) {
     if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) {
@@ -231,7 +181,7 @@ const wchar_t kUsualAttributes[] = L"homepage=\"about:blank\" autonavi=\"true\" 
 
 class WebBrowserWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(OleEnvironment::ok); }
+    void SetUp() override { ASSERT_TRUE(TestSupport::OleForTests::Ready()); }
 
     // Creates the (hidden) window and lays its skin out at 400 x 300.
     void Open(BrowserWindow& window) {
@@ -316,7 +266,7 @@ TEST_F(WebBrowserWindowTest, DelayedBrowserIsMadeOnceTheLoopRunsOrWhenAskedFor) 
 }
 
 TEST_F(WebBrowserWindowTest, NavigationReachesTheHandlerAndCancelKeepsThePageFromBeingFetched) {
-    ASSERT_GE(LoggedRequests("/activex/probe"), 0) << "the service stand-in does not answer at "
+    ASSERT_GE(LoggedCount("/activex/probe"), 0) << "the service stand-in does not answer at "
                                                    << TestEnv::ServiceBase();
     RecordingHandler handler;
     BrowserWindow window(Skin(L"WebBrowser", kUsualAttributes));
@@ -333,11 +283,11 @@ TEST_F(WebBrowserWindowTest, NavigationReachesTheHandlerAndCancelKeepsThePageFro
     // would have shown up too.
     window.browser->Navigate2(Widen(TestEnv::ServiceUrl(allowed)).c_str());
     EXPECT_TRUE(PumpUntil([&] { return handler.Saw(Widen(allowed)); }, 5000));
-    EXPECT_TRUE(PumpUntil([&] { return LoggedRequests(allowed) > 0; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return LoggedCount(allowed) > 0; }, 10000));
     PumpMessages(300);
 
-    EXPECT_EQ(LoggedRequests(cancelled), 0);
-    EXPECT_EQ(LoggedRequests(allowed), 1);
+    EXPECT_EQ(LoggedCount(cancelled), 0);
+    EXPECT_EQ(LoggedCount(allowed), 1);
     ASSERT_FALSE(handler.urls.empty());
     EXPECT_EQ(handler.urls.front(), Widen(TestEnv::ServiceUrl(cancelled)));
     window.browser->SetWebBrowserEventHandler(nullptr);
@@ -345,7 +295,7 @@ TEST_F(WebBrowserWindowTest, NavigationReachesTheHandlerAndCancelKeepsThePageFro
 }
 
 TEST_F(WebBrowserWindowTest, HomePageIsOpenedWhenTheBrowserIsMadeOnlyWithAutoNavi) {
-    ASSERT_GE(LoggedRequests("/activex/probe"), 0) << "the service stand-in does not answer";
+    ASSERT_GE(LoggedCount("/activex/probe"), 0) << "the service stand-in does not answer";
     const std::string withAuto = UniquePath("home-auto");
     const std::string withoutAuto = UniquePath("home-manual");
     BrowserWindow manual(Skin(L"WebBrowser", (L"delaycreate=\"false\" autonavi=\"false\" homepage=\"" +
@@ -357,9 +307,9 @@ TEST_F(WebBrowserWindowTest, HomePageIsOpenedWhenTheBrowserIsMadeOnlyWithAutoNav
     ASSERT_NE(automatic.browser, nullptr);
     EXPECT_TRUE(automatic.browser->IsAutoNavigation());
     EXPECT_EQ(std::wstring(automatic.browser->GetHomePage()), Widen(TestEnv::ServiceUrl(withAuto)));
-    EXPECT_TRUE(PumpUntil([&] { return LoggedRequests(withAuto) > 0; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return LoggedCount(withAuto) > 0; }, 10000));
     PumpMessages(200);
-    EXPECT_EQ(LoggedRequests(withoutAuto), 0);
+    EXPECT_EQ(LoggedCount(withoutAuto), 0);
     DestroyWindow(manual.GetHWND());
     DestroyWindow(automatic.GetHWND());
 }
@@ -462,8 +412,8 @@ TEST_F(WebBrowserWindowTest, PagesNewWindowReachesTheHandlerAndItsCancelOpensNot
         handler.newWindows[0].begin(), handler.newWindows[0].end());
     ASSERT_FALSE(handler.completed.empty());
     EXPECT_EQ(handler.completed[0], Widen(TestEnv::ServiceUrl(page)));
-    EXPECT_EQ(LoggedRequests(page), 1);
-    EXPECT_EQ(LoggedRequests(popup), 0);
+    EXPECT_EQ(LoggedCount(page), 1);
+    EXPECT_EQ(LoggedCount(popup), 0);
     window.browser->SetWebBrowserEventHandler(nullptr);
     DestroyWindow(window.GetHWND());
 }
@@ -479,7 +429,7 @@ TEST_F(WebBrowserWindowTest, RefreshLoadsTheCurrentPageAgain) {
     window.browser->Navigate2(Widen(TestEnv::ServiceUrl(page)).c_str());
     ASSERT_TRUE(PumpUntil([&] { return !handler.completed.empty(); }, 10000));
     window.browser->Refresh();
-    EXPECT_TRUE(PumpUntil([&] { return LoggedRequests(page) >= 2; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return LoggedCount(page) >= 2; }, 10000));
     window.browser->SetWebBrowserEventHandler(nullptr);
     DestroyWindow(window.GetHWND());
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "tools/ScopedHandle.h"
+#include "WindowPicture.h"
 
 using namespace uitest;
 
@@ -33,50 +33,8 @@ SIZE MeasureHtml(TestWindow& w, const wchar_t* text, UINT style, int wrapWidth) 
     return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
-// The window's client pixels (0x00RRGGBB), painted through WM_PRINTCLIENT.
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels;
-    explicit Capture(HWND hwnd) {
-        RECT rc;
-        ::GetClientRect(hwnd, &rc);
-        width = rc.right;
-        height = rc.bottom;
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;  // top-down rows
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HDC wdc = ::GetDC(hwnd);
-        HDC mem = ::CreateCompatibleDC(wdc);
-        CScopedGdiObject<HBITMAP> bmp(::CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        HGDIOBJ old = ::SelectObject(mem, bmp.Get());
-        ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
-        ::GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(bits);
-        pixels.assign(p, p + width * height);
-        ::SelectObject(mem, old);
-        bmp.Reset();
-        ::DeleteDC(mem);
-        ::ReleaseDC(hwnd, wdc);
-    }
-    // Pixels inside rc that are not the background colour.
-    int Ink(const RECT& rc, DWORD background) const {
-        int n = 0;
-        for (int y = std::max(0L, rc.top); y < std::min(static_cast<LONG>(height), rc.bottom); ++y)
-            for (int x = std::max(0L, rc.left); x < std::min(static_cast<LONG>(width), rc.right); ++x)
-                if ((pixels[y * width + x] & 0xFFFFFF) != background) ++n;
-        return n;
-    }
-    std::vector<DWORD> Area(const RECT& rc) const {
-        std::vector<DWORD> out;
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x) out.push_back(pixels[y * width + x] & 0xFFFFFF);
-        return out;
-    }
-};
+// The window's client pixels, painted through WM_PRINTCLIENT.
+using Capture = TestSupport::WindowPicture;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "PlainWindow.h"
 #include "UiTestSupport.h"
 
 using namespace uitest;
@@ -21,13 +22,8 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND CreatePageChild(HWND parent) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ChildProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KelvoTestPageChild";
-    ::RegisterClassW(&wc);  // a second registration fails harmlessly
-    return ::CreateWindowExW(0, L"KelvoTestPageChild", L"", WS_CHILD | WS_VISIBLE, 0, 40, 200, 100, parent, nullptr,
-                             wc.hInstance, nullptr);
+    return TestSupport::CreatePlainWindow(L"KelvoTestPageChild", ChildProc, L"", WS_CHILD | WS_VISIBLE, 0, 40, 200, 100,
+                                          parent);
 }
 
 struct SeenKey {

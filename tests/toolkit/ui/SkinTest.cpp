@@ -16,13 +16,7 @@ using namespace uitest;
 
 namespace {
 
-std::vector<unsigned char> ResourceArchive() {
-    HMODULE self = ::GetModuleHandleW(nullptr);
-    HRSRC res = ::FindResourceW(self, L"IDR_ZIPRES", L"ZIPRES");
-    if (!res) return {};
-    const unsigned char* p = static_cast<const unsigned char*>(::LockResource(::LoadResource(self, res)));
-    return std::vector<unsigned char>(p, p + ::SizeofResource(self, res));
-}
+using TestSupport::SkinArchiveBytes;
 
 class SkinTest : public ::testing::Test {
 protected:
@@ -32,7 +26,7 @@ protected:
 }  // namespace
 
 TEST_F(SkinTest, Zip_ReadsDeflatedEntriesWithoutRegardToCaseOrSlash) {
-    std::vector<unsigned char> zip = ResourceArchive();
+    std::vector<unsigned char> zip = SkinArchiveBytes();
     ASSERT_FALSE(zip.empty());
     CZipArchive archive;
     ASSERT_TRUE(archive.Open(zip.data(), zip.size()));
@@ -47,7 +41,7 @@ TEST_F(SkinTest, Zip_ReadsDeflatedEntriesWithoutRegardToCaseOrSlash) {
 }
 
 TEST_F(SkinTest, Zip_CorruptArchiveOrEntryGivesNotFoundNeverGarbage) {
-    std::vector<unsigned char> zip = ResourceArchive();
+    std::vector<unsigned char> zip = SkinArchiveBytes();
     ASSERT_FALSE(zip.empty());
     CZipArchive archive;
     EXPECT_FALSE(archive.Open(zip.data(), 10));  // too short to hold a directory

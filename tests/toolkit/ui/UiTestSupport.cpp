@@ -1,40 +1,16 @@
 #include "UiTestSupport.h"
 
-#include <windowsx.h>
-
 namespace uitest {
 
-bool UseSkinArchiveFromResource() {
-    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
-    HINSTANCE inst = CPaintManagerUI::GetResourceDll();
-    HRSRC res = ::FindResourceW(inst, L"IDR_ZIPRES", L"ZIPRES");
-    if (!res) return false;
-    HGLOBAL h = ::LoadResource(inst, res);
-    DWORD size = ::SizeofResource(inst, res);
-    if (!h || !size) return false;
-    CPaintManagerUI::SetResourceZip(::LockResource(h), size);
-    return true;
-}
-
 void Pump(int ms, const std::function<bool()>& done) {
-    DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
-    MSG msg;
-    while (static_cast<int>(end - ::GetTickCount()) > 0) {
-        if (done && done()) return;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            if (!CPaintManagerUI::TranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-            if (done && done()) return;
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    TestSupport::PumpOptions options = TestSupport::ToolkitPumpOptions();
+    options.onQuit = [](const MSG& msg) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return true;
+    };
+    options.checkAfterEachMessage = true;
+    options.sliceMs = 10;
+    TestSupport::PumpUntil(done, ms > 0 ? static_cast<DWORD>(ms) : 0, options);
 }
 
 HWND TestWindow::CreateShown(HWND owner, DWORD style, int x, int y) {
@@ -80,15 +56,6 @@ int TestWindow::Count(const std::wstring& type, const std::wstring& sender) cons
     for (const Notice& x : notices)
         if (x.type == type && (sender.empty() || x.sender == sender)) ++n;
     return n;
-}
-
-void SendMouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys) {
-    ::SendMessageW(hWnd, msg, keys, MAKELPARAM(x, y));
-}
-
-POINT CenterOf(CControlUI* c) {
-    RECT rc = c->GetPos();
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
 }  // namespace uitest

@@ -1,20 +1,25 @@
 // Shared pieces of the toolkit's window tests: a skinned test window that records the
-// notifications it gets, a message pump with a deadline, and the skin archive of the test program.
+// notifications it gets, and the suites' message pump; the skin archive and mouse messages come
+// from the test-support library.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SkinForTests.h"
+#include "ToolkitForTests.h"
 #include "UIlib.h"
 
 namespace uitest {
 
-// Points the toolkit at the archive linked into the test program (resource IDR_ZIPRES, type ZIPRES).
-bool UseSkinArchiveFromResource();
+using TestSupport::CenterOf;
+using TestSupport::SendMouse;
+using TestSupport::UseSkinArchiveFromResource;
 
 // Runs the thread's messages (through the toolkit's pre-translation) for about ms milliseconds,
-// or until done() answers true.
+// or until done() answers true (asked after every message). A WM_QUIT ends it and is posted
+// again, for the loop outside.
 void Pump(int ms, const std::function<bool()>& done = nullptr);
 
 struct Notice {
@@ -55,9 +60,5 @@ private:
     std::wstring m_skin;
     std::wstring m_className;
 };
-
-// Sends a mouse message at a client point, as the system would deliver it.
-void SendMouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys = 0);
-POINT CenterOf(CControlUI* c);
 
 }  // namespace uitest

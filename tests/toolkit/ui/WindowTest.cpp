@@ -8,7 +8,7 @@
 
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
-#include "tools/ScopedHandle.h"
+#include "WindowPicture.h"
 
 using namespace uitest;
 
@@ -44,39 +44,10 @@ TEST_F(WindowTest, Screenshot_SampleSkinRendersFromArchive) {
     ::RedrawWindow(w.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(200);
     // Copy the window's pixels into a bitmap file beside the test program.
-    HDC wdc = ::GetDC(w.GetHWND());
-    HDC mem = ::CreateCompatibleDC(wdc);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = rc.right;
-    bmi.bmiHeader.biHeight = rc.bottom;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    CScopedGdiObject<HBITMAP> bmp(::CreateDIBSection(wdc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HGDIOBJ old = ::SelectObject(mem, bmp.Get());
-    ::SendMessageW(w.GetHWND(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
-    ::SelectObject(mem, old);
-    int stride = ((rc.right * 3 + 3) & ~3);
-    BITMAPFILEHEADER bf = {};
-    bf.bfType = 0x4D42;
-    bf.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    bf.bfSize = bf.bfOffBits + stride * rc.bottom;
-    std::wstring path = TestEnv::ProgramFolder() + L"toolkit_sample.bmp";
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    ASSERT_TRUE(f);
-    fwrite(&bf, sizeof(bf), 1, f);
-    fwrite(&bmi.bmiHeader, sizeof(BITMAPINFOHEADER), 1, f);
-    fwrite(bits, stride * rc.bottom, 1, f);
-    fclose(f);
+    const TestSupport::WindowPicture picture(w.GetHWND());
+    ASSERT_TRUE(picture.SaveBeside(L"toolkit_sample.bmp"));
     // The title bar colour is where the skin puts it.
-    const BYTE* px = static_cast<const BYTE*>(bits) + (rc.bottom - 1 - 5) * stride + 200 * 3;
-    EXPECT_EQ(px[2], 0x2A);
-    EXPECT_EQ(px[1], 0x6A);
-    EXPECT_EQ(px[0], 0xAA);
-    bmp.Reset();
-    ::DeleteDC(mem);
-    ::ReleaseDC(w.GetHWND(), wdc);
+    EXPECT_EQ(picture.Pixel(200, 5), 0x2A6AAAu);
     ::DestroyWindow(w.GetHWND());
 }
 

@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 
-#include "TestEnvironment.h"
-#include "tools/http/SimpleHttpByCurl.h"
+#include "ServiceLog.h"
 
 namespace HttpTest {
 
@@ -17,32 +16,9 @@ std::string Pattern(size_t size) {
     return data;
 }
 
-bool SetFault(const std::string& faultJson) {
-    std::string reply;
-    return CSimpleHttpByCurl().Post(TestEnv::ServiceUrl("/__fault"), faultJson, &reply) == 0 &&
-           reply == "ok";
-}
-
-int LoggedRequestCount(const std::string& path) {
-    std::string reply;
-    if (CSimpleHttpByCurl().Get(TestEnv::ServiceUrl("/__log/count?path=" + path), &reply) != 0 ||
-        reply.empty()) {
-        return -1;
-    }
-    return std::atoi(reply.c_str());
-}
-
-std::string LastLoggedRequest(const std::string& path) {
-    std::string reply;
-    if (CSimpleHttpByCurl().Get(TestEnv::ServiceUrl("/__log/last?path=" + path), &reply) != 0) {
-        return std::string();
-    }
-    return reply == "null" ? std::string() : reply;
-}
-
 int BlackholePort() {
     std::string reply;
-    if (CSimpleHttpByCurl().Post(TestEnv::ServiceUrl("/__blackhole"), "", &reply) != 0) {
+    if (TestSupport::StandInRequest("POST", "/__blackhole", "", &reply) != 200) {
         return 0;
     }
     size_t colon = reply.find(':');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HttpTestSupport.h"
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
 #include "tools/ScopedHandle.h"
 
@@ -122,7 +123,7 @@ TEST_F(DownloaderTest, FetchToFile_ReplacesExistingFile) {
 TEST_F(DownloaderTest, FetchToFile_InterruptedLeavesNoFileAndKeepsCurlResult) {
     std::string file = Path(L"interrupted.bin");
     WriteFile(file, "an older complete file");
-    ASSERT_TRUE(HttpTest::SetFault(R"({"path": "/download/dl-reset", "mode": "reset"})"));
+    ASSERT_TRUE(TestSupport::SetFault(R"({"path": "/download/dl-reset", "mode": "reset"})"));
     CLibcurlDownloader downloader;
     EXPECT_FALSE(downloader.FetchToFile(TestEnv::ServiceUrl("/download/dl-reset").c_str(), file.c_str()));
     EXPECT_NE(downloader.m_nLastResult, 0);
@@ -142,7 +143,7 @@ TEST_F(DownloaderTest, FetchToFile_MissingFolderFailsWithoutTraffic) {
     downloader.m_nLastResult = 12345;
     EXPECT_FALSE(downloader.FetchToFile(TestEnv::ServiceUrl(urlPath).c_str(), file.c_str()));
     EXPECT_EQ(downloader.m_nLastResult, 12345);
-    EXPECT_EQ(HttpTest::LoggedRequestCount(urlPath), 0);
+    EXPECT_EQ(TestSupport::LoggedCount(urlPath), 0);
 }
 
 TEST_F(DownloaderTest, FetchToFile_RefusesNonHttpUrl) {
@@ -186,7 +187,7 @@ TEST_F(DownloaderTest, FetchToFile_ReportsProgressWithUserDataAndUserOptions) {
     }
     EXPECT_EQ(recorder.reports.back().total, 30000.0);
     EXPECT_EQ(recorder.reports.back().received, 30000.0);
-    std::string logged = HttpTest::LastLoggedRequest("/paced/dl-progress");
+    std::string logged = TestSupport::LastLogged("/paced/dl-progress");
     EXPECT_NE(logged.find("KelvoDownloader/1.0"), std::string::npos) << logged;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HttpTestSupport.h"
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(SimpleHttpTest, Post_SendsFieldsRawWithFormContentType) {
                                        "a=1+2&b=%2B/=&c=\xD6\xD0", &response),
               CURLE_OK);
     EXPECT_EQ(response, "a=1+2&b=%2B/=&c=\xD6\xD0");
-    std::string logged = HttpTest::LastLoggedRequest("/echo-body/simple-post");
+    std::string logged = TestSupport::LastLogged("/echo-body/simple-post");
     EXPECT_NE(logged.find("\"method\": \"POST\""), std::string::npos) << logged;
     EXPECT_NE(logged.find("application/x-www-form-urlencoded"), std::string::npos) << logged;
 }

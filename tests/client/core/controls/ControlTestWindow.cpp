@@ -4,31 +4,10 @@
 
 namespace ctltest {
 
-bool UseSkinArchiveFromResource() {
-    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    CPaintManagerUI::SetResourceType(UILIB_ZIPRESOURCE);
-    HINSTANCE inst = CPaintManagerUI::GetResourceDll();
-    HRSRC res = ::FindResourceW(inst, L"IDR_ZIPRES", L"ZIPRES");
-    if (!res) return false;
-    HGLOBAL h = ::LoadResource(inst, res);
-    DWORD size = ::SizeofResource(inst, res);
-    if (!h || !size) return false;
-    CPaintManagerUI::SetResourceZip(::LockResource(h), size);
-    return true;
-}
-
 void Pump(int ms) {
-    DWORD end = ::GetTickCount() + static_cast<DWORD>(ms);
-    MSG msg;
-    while (static_cast<int>(end - ::GetTickCount()) > 0) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!CPaintManagerUI::TranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    TestSupport::PumpOptions options = TestSupport::ToolkitPumpOptions();
+    options.sliceMs = 10;
+    TestSupport::Pump(ms > 0 ? static_cast<DWORD>(ms) : 0, options);
 }
 
 void ControlWindow::Notify(TNotifyUI& msg) {
@@ -76,9 +55,5 @@ DWORD MemorySurface::Pixel(int x, int y) const {
 }
 
 void MemorySurface::Paint(CControlUI* control) { control->DoPaint(m_dc, control->GetPos()); }
-
-void SendMouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys) {
-    ::SendMessageW(hWnd, msg, keys, MAKELPARAM(x, y));
-}
 
 }  // namespace ctltest

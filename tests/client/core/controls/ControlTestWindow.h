@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "SkinForTests.h"
+#include "ToolkitForTests.h"
 #include "UIlib.h"
 #include "tools/ScopedHandle.h"
 
 namespace ctltest {
 
-bool UseSkinArchiveFromResource();
+using TestSupport::SendMouse;
+using TestSupport::UseSkinArchiveFromResource;
+// Runs the thread's messages through the toolkit's pre-translation for about ms milliseconds.
 void Pump(int ms);
 
 class ControlWindow : public WindowImplBase {
@@ -59,7 +63,5 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
-
-void SendMouse(HWND hWnd, UINT msg, int x, int y, WPARAM keys = 0);
 
 }  // namespace ctltest
