@@ -31,7 +31,7 @@
 
 namespace {
 
-const int kRuns = 7;
+const int kRuns = 9;
 
 double NowMs() {
     static LARGE_INTEGER freq = [] {
