@@ -307,6 +307,24 @@ double Ends(const std::vector<TRun>& runs) {
     return Median(v);
 }
 
+// The programs' own share: from the end of each process's load (its first static constructor) to
+// the road's end, which leaves out what the starting side does before and during CreateProcess.
+double FromMark(const std::vector<TRun>& runs, const char* mark) {
+    const std::vector<TMark> marks = ReadMarks();
+    std::vector<double> v;
+    for (const TRun& r : runs)
+        for (const TMark& m : marks)
+            if (m.pid == r.pid && m.name == mark) v.push_back(r.end - m.ms);
+    return Median(v);
+}
+
+void PrintOwnShare(const std::vector<TRun>& own, const char* ownMark, const std::vector<TRun>& bare,
+                   const char* bareMark) {
+    const double o = FromMark(own, ownMark), b = FromMark(bare, bareMark);
+    std::printf("from the process's load to the end (median): bare %.1f ms, client %.1f ms, ratio %.2f\n", b, o,
+                b > 0 ? o / b : 0.0);
+}
+
 void PrintRatio(const char* what, const std::vector<TRun>& own, const char* bareWhat, const std::vector<TRun>& bare) {
     const double o = Ends(own), b = Ends(bare);
     std::printf("runs: %d bare, %d client\n", static_cast<int>(bare.size()), static_cast<int>(own.size()));
@@ -372,6 +390,7 @@ int wmain() {
     EndAtReportAnswer(client, "host-ready-answered");
     std::printf("== tab road\n");
     PrintRatio("tab created to host embedded", client, "bare start-window-copydata", bare);
+    PrintOwnShare(client, "host-static-init", bare, "bare-static-init");
     std::printf("game-address request before the host starts (median): %.1f ms\n", gameUrlMs);
     PrintBreakdown("bare", bare, "bare-embedded");
     PrintBreakdown("tab host", client, "host-embedded");
@@ -381,6 +400,7 @@ int wmain() {
 
     std::printf("== client start\n");
     PrintRatio("start to login window shown with its page", clientStart, "bare start to window shown", bareStart);
+    PrintOwnShare(clientStart, "client-static-init", bareStart, "bare-static-init");
     PrintBreakdown("bare", bareStart, "bare-shown-seen");
     PrintBreakdown("client", clientStart, "login-shown-seen");
 
