@@ -1,5 +1,6 @@
 // The bare counterpart of a tab host for the main-window benchmark: makes one window, sends one
 // WM_COPYDATA with its handle to the window given on the command line, then runs until WM_QUIT.
+// A GUI-subsystem program, as the tab host is.
 #include <windows.h>
 
 #include <cwchar>
