@@ -9,6 +9,7 @@
 
 #include "UIlib.h"
 #include "common/GameTabKey.h"
+#include "common/StartTrace.h"
 #include "tabhost/DebugTrace.h"
 #include "tabhost/HostOptions.h"
 #include "tabhost/HostState.h"
@@ -17,6 +18,7 @@
 #include "tools/TextTools.h"
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
+    MarkStartForTesting("host-main");
     const std::vector<std::string> args = HostCommandLineArguments(::GetCommandLineW());
     DebugTrace(L"%s\r\n", ::GetCommandLineW());
 
@@ -35,15 +37,20 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
 
     g_currentUrl = AnsiToWide(g_startUrl);
 
+    MarkStartForTesting("host-options");
     ::CoInitialize(nullptr);
+    MarkStartForTesting("host-com");
     ::OleInitialize(nullptr);
+    MarkStartForTesting("host-ole");
     CPaintManagerUI::SetInstance(hInstance);
     SetupSkin();
+    MarkStartForTesting("host-skin");
 
     g_tabWnd = new CTabWnd();
     g_tabWnd->Create(nullptr, L"TabWnd", 0x10CF0000, 0x60000, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                      CW_USEDEFAULT, nullptr);
     ::ShowWindow(g_tabWnd->GetHWND(), SW_HIDE);
+    MarkStartForTesting("host-keeper");
 
     CPaintManagerUI::MessageLoop();
 

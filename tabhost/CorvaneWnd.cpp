@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <string>
 
+#include "common/StartTrace.h"
 #include "tabhost/DebugTrace.h"
 #include "tabhost/HostState.h"
 #include "tabhost/SpeakerMute.h"
@@ -34,6 +35,7 @@ void CCorvaneWnd::OnFinalMessage(HWND hWnd) {
 }
 
 void CCorvaneWnd::InitWindow() {
+    MarkStartForTesting("host-window-built");
     SetIcon(107);
     if (CControlUI* control = m_PaintManager.FindControl(L"CorvaneWeb")) {
         m_pBrowser = static_cast<corvane::CWebBrowserExUI*>(control->GetInterface(L"WebBrowserEx"));
@@ -42,7 +44,9 @@ void CCorvaneWnd::InitWindow() {
     // Opened from the message loop: after the ready report, so the client has adopted the
     // window before the first page loads.
     PostMessage(WM_HOST_OPEN_START_URL, 0, 0);
+    MarkStartForTesting("host-window-init");
     SetSpeakerMute(false);
+    MarkStartForTesting("host-unmuted");
 }
 
 CDuiString CCorvaneWnd::GetSkinFileName() { return L"CorvaneWnd.xml"; }
@@ -85,7 +89,10 @@ LRESULT CCorvaneWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, boo
 }
 
 CControlUI* CCorvaneWnd::CreateControl(LPCTSTR pstrClass) {
-    if (pstrClass && _wcsicmp(pstrClass, L"WebBrowserEx") == 0) return new corvane::CWebBrowserExUI;
+    if (pstrClass && _wcsicmp(pstrClass, L"WebBrowserEx") == 0) {
+        MarkStartForTesting("host-browser-element");
+        return new corvane::CWebBrowserExUI;
+    }
     return nullptr;
 }
 
@@ -126,12 +133,16 @@ void CCorvaneWnd::Navigate(const CDuiString& url) {
 
 void __cdecl GameWindowThread(void*) {
     // The browser control is an apartment-threaded object living on this thread.
+    MarkStartForTesting("host-window-thread");
     ::OleInitialize(nullptr);
+    MarkStartForTesting("host-window-thread-ole");
     CCorvaneWnd* window = new CCorvaneWnd();
     window->Create(nullptr, L"CorvaneWnd", 0x10CF0000, 0x60000, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                    CW_USEDEFAULT, nullptr);
     const HWND hwnd = window->GetHWND();
+    MarkStartForTesting("host-window-created");
     SendCopyDataText(COPYDATA_HOST_READY, reinterpret_cast<WPARAM>(hwnd), g_startKey.Str());
+    MarkStartForTesting("host-ready-answered");
     ::ShowWindow(hwnd, SW_SHOW);
     CPaintManagerUI::MessageLoop();
 }

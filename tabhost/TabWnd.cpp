@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include "common/StartTrace.h"
 #include "tabhost/CorvaneWnd.h"
 #include "tabhost/HostState.h"
 
@@ -13,6 +14,7 @@ void CTabWnd::OnFinalMessage(HWND hWnd) {
 }
 
 void CTabWnd::InitWindow() {
+    MarkStartForTesting("host-keeper-built");
     SetIcon(107);
     g_tabWndHandle = m_hWnd;
     _beginthread(ParentWatchThread, 0, this);

@@ -6,7 +6,15 @@
 #include "client/core/LoginWnd.h"
 #include "client/core/MainFrameWnd.h"
 #include "common/SkinArchive.h"
+#include "common/StartTrace.h"
 #include "tools/system/ScopedHandle.h"
+
+namespace {
+// Before every other static object of the program: the end of the process's load.
+struct StaticInitMark {
+    StaticInitMark() { MarkStartForTesting("client-static-init"); }
+} g_staticInitMark __attribute__((init_priority(101)));
+}  // namespace
 
 bool CheckSingleInstance() {
     CScopedKernelHandle mutex(::CreateMutexW(nullptr, FALSE, kSingleInstanceMutexName));
@@ -33,16 +41,22 @@ void SetupSkin() { UseSkinArchiveResource(L"IDR_ZIPRES"); }
 void RunMainWindowStep() { RunMainFrameWindow(); }
 
 int RunClient(HINSTANCE instance) {
+    MarkStartForTesting("client-main");
     if (CheckSingleInstance()) return 0;
     ::CoInitialize(nullptr);
+    MarkStartForTesting("client-com");
     ::OleInitialize(nullptr);
+    MarkStartForTesting("client-ole");
     CPaintManagerUI::SetInstance(instance);
     SetupSkin();
+    MarkStartForTesting("client-skin");
     {
         CLoginWnd login(false);
         if (login.Create(nullptr, WindowIds::kLogin.title, 0x96C80000, 0x60000, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT))
+                         CW_USEDEFAULT, CW_USEDEFAULT)) {
+            MarkStartForTesting("client-login-created");
             login.ShowModal();
+        }
         // A WM_QUIT (the network-error window's close button) ends the modal loop with the window
         // still there: take it and its browser down before OLE goes and the object with it.
         if (::IsWindow(login.GetHWND())) ::DestroyWindow(login.GetHWND());
