@@ -1,7 +1,7 @@
 #include "client/windows/AccountRequests.h"
 
 #include "BuildSettings.h"
-#include "client/windows/JsonReply.h"
+#include "client/windows/JsonKinds.h"
 #include "tools/CryptoTools.h"
 #include "tools/TextTools.h"
 #include "tools/http/SimpleHttpByCurl.h"

@@ -5,7 +5,7 @@
 
 #include "client/core/AtomicFile.h"
 #include "client/core/DateSpan.h"
-#include "client/windows/JsonReply.h"
+#include "client/windows/JsonKinds.h"
 #include "common/WindowMessages.h"
 #include "tools/MemFileOperation.h"
 #include "tools/TextTools.h"

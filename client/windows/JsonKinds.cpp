@@ -1,29 +1,17 @@
-#include "client/windows/JsonReply.h"
-
-#include <cstring>
-#include <exception>
-#include <memory>
+#include "client/windows/JsonKinds.h"
 
 namespace {
 
 const Json::Value* FindMember(const Json::Value& object, const char* name) {
-    const Json::Value* value = object.find(name, name + std::strlen(name));
+    const Json::Value* value = JsonMember(object, name);
     return value && !value->isNull() ? value : nullptr;
 }
 
 }  // namespace
 
 bool ParseJsonObject(const std::string& text, Json::Value& root) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
     Json::Value parsed;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
-    } catch (const std::exception&) {
-        return false;  // nesting too deep and the like
-    }
-    if (!parsed.isObject()) return false;
+    if (!ParseJsonText(text, parsed) || !parsed.isObject()) return false;
     root.swap(parsed);
     return true;
 }

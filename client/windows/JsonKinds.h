@@ -1,10 +1,11 @@
-// Reading the service's JSON replies without exceptions: the parse, and members read by kind.
-// A member of another kind than asked for is reported as such, never converted and never thrown.
+// Members of a service reply read by kind, for replies that are refused as a whole when a member
+// has another kind than the reply's description gives (the parse and the member lookup are the
+// client's shared ones, client/core/JsonReply.h). Nothing here converts or throws.
 #pragma once
 
 #include <string>
 
-#include <json/json.h>
+#include "client/core/JsonReply.h"
 
 // True when text is one JSON object (root receives it).
 bool ParseJsonObject(const std::string& text, Json::Value& root);
