@@ -16,6 +16,7 @@
 #include "UiAutomation.h"
 #include "client/core/ConfigStore.h"
 #include "client/core/MainFrameWnd.h"
+#include "client/core/PageTargets.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
 #include "client/windows/AccountRules.h"
@@ -308,6 +309,39 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
     EXPECT_EQ(accounts[0].strGameId, "1001");
     EXPECT_EQ(accounts[0].strServerId, "1");
     EXPECT_EQ(accounts[1].strUser, "alt02");
+}
+
+TEST_F(AccountWindows, DefaultGameMissingFromTheListSelectsNothingAndFetchesNoServers) {
+    std::string reply;
+    ASSERT_EQ(UiTest::HttpRequest("POST", "/__fault",
+                                  R"({"path":")" + m_scope + R"(/box/login/getGameList","mode":"malformed","count":1,)"
+                                  R"("body":"{\"defaultId\":9999,\"gamelist\":[{\"gid\":\"1001\",\"gname\":\"a\"}]}"})",
+                                  &reply),
+              200)
+        << reply;
+    const long long since = UiTest::LogSequence();
+    CAddAccountWnd* wnd = OpenAddWindow(false);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return Combo(wnd, L"game")->GetCount() == 1; }, 10000));
+    UiTest::Pump(300);
+    EXPECT_EQ(Combo(wnd, L"game")->GetCurSel(), -1);
+    EXPECT_FALSE(Control(wnd, L"ConfirmBtn")->IsEnabled());
+    EXPECT_TRUE(UiTest::LoggedRequests(m_scope + "/box/login/getServerList", since).empty());
+
+    // The player picks the game: its servers come and the button can be used.
+    Combo(wnd, L"game")->SelectItem(0);
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 10000));
+    EXPECT_EQ(Text(wnd, L"server"), L"双线2区");
+}
+
+TEST_F(AccountWindows, RegisteredAccountFillsTheEdits) {
+    CAddAccountWnd* wnd = OpenAddWindow(false);
+    ASSERT_NE(wnd, nullptr);
+    TRegisteredUserInfo registered{Ansi(L"新小号"), "pw-1"};
+    ::SendMessageW(wnd->GetHWND(), WM_FILL_NEW_ACCOUNT, 0, reinterpret_cast<LPARAM>(&registered));
+    EXPECT_EQ(Text(wnd, L"user"), L"新小号");
+    EXPECT_EQ(Text(wnd, L"password"), L"pw-1");
+    EXPECT_FALSE(wnd->IsEditMode());
 }
 
 TEST_F(AccountWindows, SelectedGameTabGivesTheDefaultGameAndServer) {
