@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "Accessibility.h"
+#include "MessagePump.h"
+#include "ServiceLog.h"
 #include "client/core/ConfigStore.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/PageTargets.h"
@@ -67,12 +69,12 @@ protected:
         s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                  WS_EX_STATICEDGE | WS_EX_APPWINDOW);
         ASSERT_NE(s_main, nullptr);
-        UiTest::Pump(300);
+        TestSupport::Pump(300);
     }
     static void TearDownTestSuite() {
         if (s_main && ::IsWindow(s_main)) {
             ::DestroyWindow(s_main);
-            UiTest::Pump(300);
+            TestSupport::Pump(300);
         }
         CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
         CMgrAccountWnd::SetDeleteQuestionForTesting(nullptr);
@@ -89,17 +91,17 @@ protected:
         for (const auto& id : {WindowIds::kAddAccount, WindowIds::kMgrAccount}) {
             while (HWND open = FindWindowByIdentity(id)) {
                 ::SendMessageW(open, WM_CLOSE, 0, 0);
-                UiTest::Pump(100);
+                TestSupport::Pump(100);
             }
         }
         CloseAllGameTabs();
-        UiTest::HttpRequest("POST", "/__fault/clear?path=" + m_scope + "/box/login/getServerList", "", nullptr);
+        TestSupport::StandInRequest("POST", "/__fault/clear?path=" + m_scope + "/box/login/getServerList", "", nullptr);
     }
 
     static void CloseAllGameTabs() {
         while (!s_frame->GameTabs().empty()) {
             s_frame->GetPaintManager()->SendNotify(s_frame->GameTabs().front().tab, L"tabclosed");
-            UiTest::Pump(100);
+            TestSupport::Pump(100);
         }
     }
 
@@ -108,14 +110,14 @@ protected:
         auto* wnd = new CAddAccountWnd(m_store.get(), &m_source);
         HWND hwnd = wnd->Create(s_main, WindowIds::kAddAccount.title, kDialogStyle, kDialogExStyle);
         if (!hwnd) return nullptr;
-        if (waitForServers && !UiTest::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 15000))
+        if (waitForServers && !TestSupport::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 15000))
             return nullptr;
         return wnd;
     }
     CMgrAccountWnd* OpenManager() {
         auto* wnd = new CMgrAccountWnd(m_store.get(), TestEnv::ServiceBase() + m_scope);
         if (!wnd->Create(s_main, WindowIds::kMgrAccount.title, kDialogStyle, kDialogExStyle)) return nullptr;
-        UiTest::Pump(200);
+        TestSupport::Pump(200);
         return wnd;
     }
     static CControlUI* Control(WindowImplBase* wnd, const wchar_t* name) {
@@ -129,7 +131,7 @@ protected:
         return dynamic_cast<CComboUI*>(Control(wnd, name));
     }
     static bool Closes(HWND hwnd) {
-        return UiTest::PumpUntil([&] { return !::IsWindow(hwnd); }, 5000);
+        return TestSupport::PumpUntil([&] { return !::IsWindow(hwnd); }, 5000);
     }
     // The toolkit's accessibility gives no way to type into an edit yet: the texts are set on
     // the edits themselves, the button is pressed through accessibility as a person would.
@@ -141,11 +143,11 @@ protected:
     static void FillAndConfirm(WindowImplBase* wnd, const wchar_t* user, const wchar_t* password) {
         Fill(wnd, L"user", user);
         Fill(wnd, L"password", password);
-        ASSERT_TRUE(UiTest::ClickByName(wnd->GetHWND(), L"ConfirmBtn"));
-        UiTest::Pump(200);
+        ASSERT_TRUE(TestSupport::ClickByName(wnd->GetHWND(), L"ConfirmBtn"));
+        TestSupport::Pump(200);
     }
     size_t Checks(long long since) const {
-        return UiTest::LoggedRequests(m_scope + "/box/login/isvalidateuser", since).size();
+        return TestSupport::LoggedRequests(m_scope + "/box/login/isvalidateuser", since).size();
     }
 
     // The manager's rows and a control of one of them.
@@ -175,9 +177,9 @@ TEST_F(AccountWindows, AddAccountStoresOnlyWhatTheServiceAccepts) {
     EXPECT_EQ(Combo(wnd, L"game")->GetCount(), 3);
     EXPECT_FALSE(Control(wnd, L"InfoText")->IsVisible());
     // KELVO_SHOT_PAUSE_MS keeps the window on the display for a screenshot from outside.
-    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) UiTest::Pump(static_cast<DWORD>(std::atoi(pause)));
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
 
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     FillAndConfirm(wnd, L"", L"");
     EXPECT_EQ(Text(wnd, L"InfoText"), kEmptyUserText);
     EXPECT_TRUE(Control(wnd, L"InfoText")->IsVisible());
@@ -219,7 +221,7 @@ TEST_F(AccountWindows, AddAccountRefusesADuplicateButTakesAnotherServer) {
     EXPECT_EQ(m_store->GetAccounts().size(), 1u);
 
     Combo(wnd, L"server")->SelectItem(0);  // 双线1区
-    ASSERT_TRUE(UiTest::ClickByName(hwnd, L"ConfirmBtn"));
+    ASSERT_TRUE(TestSupport::ClickByName(hwnd, L"ConfirmBtn"));
     EXPECT_TRUE(Closes(hwnd));
     const auto accounts = m_store->GetAccounts();
     ASSERT_EQ(accounts.size(), 2u);
@@ -231,22 +233,22 @@ TEST_F(AccountWindows, ConfirmWhileTheServerListLoadsIsRefused) {
     ASSERT_NE(wnd, nullptr);
     HWND hwnd = wnd->GetHWND();
     std::string reply;
-    ASSERT_EQ(UiTest::HttpRequest("POST", "/__fault",
+    ASSERT_EQ(TestSupport::StandInRequest("POST", "/__fault",
                                   R"({"path":")" + m_scope + R"(/box/login/getServerList","mode":"delay","seconds":2,"count":1})",
                                   &reply),
               200);
     Combo(wnd, L"game")->SelectItem(1);  // 龙城霸业: its servers take two seconds
-    UiTest::Pump(200);
+    TestSupport::Pump(200);
     EXPECT_EQ(Text(wnd, L"server"), kServerListLoadingText);
     EXPECT_FALSE(Combo(wnd, L"server")->IsEnabled());
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     FillAndConfirm(wnd, L"alt02", L"alt02pass");
     EXPECT_EQ(Checks(since), 0u);
     EXPECT_TRUE(::IsWindow(hwnd));
 
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return Combo(wnd, L"server")->IsEnabled(); }, 10000));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return Combo(wnd, L"server")->IsEnabled(); }, 10000));
     EXPECT_EQ(Text(wnd, L"server"), L"火爆7服");
-    ASSERT_TRUE(UiTest::ClickByName(hwnd, L"ConfirmBtn"));
+    ASSERT_TRUE(TestSupport::ClickByName(hwnd, L"ConfirmBtn"));
     EXPECT_TRUE(Closes(hwnd));
     const auto accounts = m_store->GetAccounts();
     ASSERT_EQ(accounts.size(), 1u);
@@ -269,7 +271,7 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
         ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&stored[1]));
         sent = true;
     });
-    EXPECT_TRUE(UiTest::PumpUntil([&] { return sent; }, 5000));  // the window answers while we pump
+    EXPECT_TRUE(TestSupport::PumpUntil([&] { return sent; }, 5000));  // the window answers while we pump
     other.join();
     EXPECT_FALSE(wnd->IsEditMode());
     EXPECT_EQ(Text(wnd, L"user"), L"");
@@ -282,7 +284,7 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
     hwnd = wnd->GetHWND();
     ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&stored[0]));
     EXPECT_TRUE(wnd->IsEditMode());
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 15000));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 15000));
     EXPECT_EQ(Text(wnd, L"user"), L"alt01");
     EXPECT_EQ(Text(wnd, L"password"), L"alt01pass");
     EXPECT_EQ(Text(wnd, L"Note"), L"n1");
@@ -291,7 +293,7 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
 
     // alt01 moved to game 1001 server 2 as alt02 would be: the identity of the other account.
     Combo(wnd, L"game")->SelectItem(0);
-    ASSERT_TRUE(UiTest::PumpUntil(
+    ASSERT_TRUE(TestSupport::PumpUntil(
         [&] { return Combo(wnd, L"server")->IsEnabled() && Combo(wnd, L"server")->GetCount() == 3; }, 10000));
     EXPECT_EQ(Combo(wnd, L"server")->GetCurSel(), -1);  // the edited server is not one of this game's
     Combo(wnd, L"server")->SelectItem(1);               // 双线2区
@@ -313,24 +315,24 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
 
 TEST_F(AccountWindows, DefaultGameMissingFromTheListSelectsNothingAndFetchesNoServers) {
     std::string reply;
-    ASSERT_EQ(UiTest::HttpRequest("POST", "/__fault",
+    ASSERT_EQ(TestSupport::StandInRequest("POST", "/__fault",
                                   R"({"path":")" + m_scope + R"(/box/login/getGameList","mode":"malformed","count":1,)"
                                   R"("body":"{\"defaultId\":9999,\"gamelist\":[{\"gid\":\"1001\",\"gname\":\"a\"}]}"})",
                                   &reply),
               200)
         << reply;
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CAddAccountWnd* wnd = OpenAddWindow(false);
     ASSERT_NE(wnd, nullptr);
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return Combo(wnd, L"game")->GetCount() == 1; }, 10000));
-    UiTest::Pump(300);
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return Combo(wnd, L"game")->GetCount() == 1; }, 10000));
+    TestSupport::Pump(300);
     EXPECT_EQ(Combo(wnd, L"game")->GetCurSel(), -1);
     EXPECT_FALSE(Control(wnd, L"ConfirmBtn")->IsEnabled());
-    EXPECT_TRUE(UiTest::LoggedRequests(m_scope + "/box/login/getServerList", since).empty());
+    EXPECT_TRUE(TestSupport::LoggedRequests(m_scope + "/box/login/getServerList", since).empty());
 
     // The player picks the game: its servers come and the button can be used.
     Combo(wnd, L"game")->SelectItem(0);
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 10000));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 10000));
     EXPECT_EQ(Text(wnd, L"server"), L"双线2区");
 }
 
@@ -373,13 +375,13 @@ TEST_F(AccountWindows, ManagerListsThePlayersAccountsMarksGamesInPlayAndEnters) 
     EXPECT_STREQ(RowControl(wnd, 1, L"lbServerName")->GetText().GetData(), L"火爆7服");
     EXPECT_TRUE(RowControl(wnd, 1, L"btnEnterGame")->IsVisible());
     EXPECT_FALSE(RowControl(wnd, 1, L"lbGaming")->IsVisible());
-    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) UiTest::Pump(static_cast<DWORD>(std::atoi(pause)));
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
 
     // Entering with the second row's account: checked by the service, then opened as a tab.
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     ASSERT_TRUE(RowControl(wnd, 1, L"btnEnterGame")->Activate());
     EXPECT_TRUE(Closes(hwnd));
-    const auto plays = UiTest::LoggedRequests(m_scope + "/box/game/play/1002/7/true", since);
+    const auto plays = TestSupport::LoggedRequests(m_scope + "/box/game/play/1002/7/true", since);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].query.rfind("playpram=", 0), 0u);
     ASSERT_EQ(s_frame->GameTabs().size(), 1u);
@@ -393,7 +395,7 @@ TEST_F(AccountWindows, ManagerListsThePlayersAccountsMarksGamesInPlayAndEnters) 
     EXPECT_TRUE(RowControl(wnd, 0, L"btnEnterGame")->IsVisible());
 
     CloseAllGameTabs();  // the main window tells the manager
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return RowControl(wnd, 1, L"btnEnterGame")->IsVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return RowControl(wnd, 1, L"btnEnterGame")->IsVisible(); }, 5000));
     EXPECT_FALSE(RowControl(wnd, 1, L"lbGaming")->IsVisible());
 }
 
@@ -403,7 +405,7 @@ TEST_F(AccountWindows, ManagerOpensNothingForARefusedAccount) {
     CMgrAccountWnd* wnd = OpenManager();
     ASSERT_NE(wnd, nullptr);
     ASSERT_TRUE(RowControl(wnd, 0, L"btnEnterGame")->Activate());
-    UiTest::Pump(300);
+    TestSupport::Pump(300);
     EXPECT_TRUE(::IsWindow(wnd->GetHWND()));
     EXPECT_TRUE(s_frame->GameTabs().empty());
 }
@@ -426,7 +428,7 @@ TEST_F(AccountWindows, ManagerDeletesAndHandsAnEditToTheAddWindow) {
     EXPECT_TRUE(add->IsEditMode());
     EXPECT_EQ(Text(add, L"user"), L"小号甲");
     ::SendMessageW(add->GetHWND(), WM_CLOSE, 0, 0);
-    UiTest::Pump(200);
+    TestSupport::Pump(200);
 
     // Deleting the player's last account leaves the other player's: the manager stays, empty.
     wnd = OpenManager();
@@ -435,7 +437,7 @@ TEST_F(AccountWindows, ManagerDeletesAndHandsAnEditToTheAddWindow) {
     ASSERT_EQ(Rows(wnd)->GetCount(), 1);
     ASSERT_TRUE(RowControl(wnd, 0, L"btnDel")->Activate());
     EXPECT_EQ(Rows(wnd)->GetCount(), 0);
-    UiTest::Pump(200);
+    TestSupport::Pump(200);
     EXPECT_TRUE(::IsWindow(wnd->GetHWND()));
     const auto left = m_store->GetAccounts();
     ASSERT_EQ(left.size(), 1u);
@@ -446,7 +448,7 @@ TEST_F(AccountWindows, ManagerDeletesAndHandsAnEditToTheAddWindow) {
     ASSERT_EQ(m_store->AddAccount(Account("test", "alt01", "alt01pass", "1001", L"烈焰传奇", "2", L"双线2区")),
               EStoreResult::Saved);
     ::SendMessageW(wnd->GetHWND(), WM_CLOSE, 0, 0);
-    UiTest::Pump(200);
+    TestSupport::Pump(200);
     wnd = OpenManager();
     ASSERT_NE(wnd, nullptr);
     ASSERT_TRUE(RowControl(wnd, 0, L"btnDel")->Activate());

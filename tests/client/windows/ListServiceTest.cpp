@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "Accessibility.h"
+#include "MessagePump.h"
+#include "ServiceLog.h"
 #include "client/core/AtomicFile.h"
 #include "client/core/DateSpan.h"
 #include "client/windows/ListService.h"
@@ -163,8 +165,8 @@ protected:
         ASSERT_FALSE(m_folder.empty());
     }
     void TearDown() override {
-        UiTest::HttpRequest("POST", "/__fault/clear?path=" + ScopedPath(kGameListPath), "", nullptr);
-        UiTest::HttpRequest("POST", "/__fault/clear?path=" + ScopedPath(kServerListPath), "", nullptr);
+        TestSupport::StandInRequest("POST", "/__fault/clear?path=" + ScopedPath(kGameListPath), "", nullptr);
+        TestSupport::StandInRequest("POST", "/__fault/clear?path=" + ScopedPath(kServerListPath), "", nullptr);
     }
 
     // A scope per test and case: "/standin/scope/<test>-<case>".
@@ -181,11 +183,11 @@ protected:
     }
     void Fault(const char* path, const std::string& fields) {
         std::string reply;
-        ASSERT_EQ(UiTest::HttpRequest("POST", "/__fault", R"({"path":")" + ScopedPath(path) + R"(",)" + fields + "}", &reply),
+        ASSERT_EQ(TestSupport::StandInRequest("POST", "/__fault", R"({"path":")" + ScopedPath(path) + R"(",)" + fields + "}", &reply),
                   200)
             << reply;
     }
-    size_t Requests(const char* path, long long since) const { return UiTest::LoggedRequests(ScopedPath(path), since).size(); }
+    size_t Requests(const char* path, long long since) const { return TestSupport::LoggedRequests(ScopedPath(path), since).size(); }
 
     static bool WriteAged(const std::string& path, const std::string& bytes, double ageInDays) {
         if (!ReplaceFileAtomically(AnsiToWide(path), bytes)) return false;
@@ -244,12 +246,12 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
             ASSERT_TRUE(WriteAged(path, kOldGameList, age)) << c.name;
         }
         if (c.fault) Fault(kGameListPath, std::string(c.fault) + R"(,"count":1)");
-        const long long since = UiTest::LogSequence();
+        const long long since = TestSupport::LogSequence();
 
         TGameListInfo record;
         m_window.games = 0;
         ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source)) << c.name;
-        ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.games == 1; }, 20000)) << c.name;
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.games == 1; }, 20000)) << c.name;
 
         EXPECT_EQ(Requests(kGameListPath, since), c.downloads ? 1u : 0u) << c.name;
         const TGameListView view = ReadGameList(record);
@@ -284,7 +286,7 @@ TEST_F(ListFetchTest, GameListFileHeldByAnotherProgramIsReplacedOnceReleased) {
         TGameListInfo record;
         m_window.games = 0;
         ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source));
-        ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.games == 1; }, 20000));
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.games == 1; }, 20000));
         const TGameListView view = ReadGameList(record);
         if (releasedSoon) {
             releaser.join();
@@ -303,14 +305,14 @@ TEST_F(ListFetchTest, GameListFileHeldByAnotherProgramIsReplacedOnceReleased) {
 TEST_F(ListFetchTest, ReopenedWindowTakesOverTheRunningFetch) {
     const TListSource source = Source();
     Fault(kGameListPath, R"("mode":"delay","seconds":1.5,"count":1)");
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CReadyCounter reopened;
     TGameListInfo record;
     ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source));
     ::Sleep(300);  // the first window is gone, the second asks while the fetch still runs
     ASSERT_TRUE(StartGameListFetch(record, reopened.hwnd(), source));
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return reopened.games == 1; }, 15000));
-    UiTest::Pump(500);
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return reopened.games == 1; }, 15000));
+    TestSupport::Pump(500);
     EXPECT_EQ(reopened.games, 1);
     EXPECT_EQ(m_window.games, 0);
     EXPECT_EQ(Requests(kGameListPath, since), 1u);
@@ -324,8 +326,8 @@ TEST_F(ListFetchTest, QuickGameChangesEndOnTheLastGame) {
     ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), "1001", source));
     ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), "1002", source));
     ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), "1003", source));
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.servers >= 1; }, 15000));
-    UiTest::Pump(500);
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers >= 1; }, 15000));
+    TestSupport::Pump(500);
     EXPECT_EQ(m_window.servers, 1);
 
     TServerListView view;
@@ -338,13 +340,13 @@ TEST_F(ListFetchTest, QuickGameChangesEndOnTheLastGame) {
 
 TEST_F(ListFetchTest, NewServerListIsAlwaysDownloadedIntoItsOwnFile) {
     const TListSource source = Source();
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     TServerListInfo record("true");
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), "1002", source));
-        ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.servers == round; }, 15000));
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers == round; }, 15000));
     }
-    const auto requests = UiTest::LoggedRequests(ScopedPath(kServerListPath), since);
+    const auto requests = TestSupport::LoggedRequests(ScopedPath(kServerListPath), since);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].query, "gid=1002&isnew=1");
     EXPECT_NE(FileText(ServerListCachePath(source.dataDir, "1002", true)).find("\"7\""), std::string::npos);
@@ -360,10 +362,10 @@ TEST_F(ListFetchTest, FailedServerFetchForAnotherGameShowsNoList) {
     const TListSource source = Source();
     TServerListInfo record;
     ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), "1001", source));
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.servers == 1; }, 15000));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers == 1; }, 15000));
     Fault(kServerListPath, R"("mode":"status","status":503,"count":1)");
     ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), "1002", source));
-    ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.servers == 2; }, 15000));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers == 2; }, 15000));
     TServerListView view;
     // The record still holds the servers of 1001; they are not shown as servers of 1002.
     EXPECT_EQ(ReadServerListFor(record, "1002", view), EServerListAnswer::NoList);
@@ -372,14 +374,14 @@ TEST_F(ListFetchTest, FailedServerFetchForAnotherGameShowsNoList) {
 
 TEST_F(ListFetchTest, UnplainGameIdsAreNeitherFetchedNorUsedAsFileNames) {
     const TListSource source = Source();
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     TServerListInfo record;
     const char* ids[] = {"..\\..\\evil", "a/b", "", "1001&isnew=1", "c:x"};
     int expected = 0;
     for (const char* id : ids) {
         ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), id, source));
         ++expected;
-        ASSERT_TRUE(UiTest::PumpUntil([&] { return m_window.servers == expected; }, 15000)) << id;
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers == expected; }, 15000)) << id;
         TServerListView view;
         EXPECT_EQ(ReadServerListFor(record, id, view), EServerListAnswer::NoList) << id;
     }
