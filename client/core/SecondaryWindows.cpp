@@ -1,5 +1,7 @@
 #include "client/core/SecondaryWindows.h"
 
+#include "client/windows/AddAccountWnd.h"
+#include "client/windows/MgrAccountWnd.h"
 #include "client/windows/UpdateWnd.h"
 
 namespace {
@@ -22,8 +24,8 @@ const TOpenerRow kCloseTip{WindowIds::kCloseTip, nullptr, kNoPlacement, false};
 const TOpenerRow kAbout{WindowIds::kAbout, nullptr, kNoPlacement, false};
 const TOpenerRow kUpdate{WindowIds::kUpdate, &Make<CUpdateWnd>, kNoPlacement, false};
 const TOpenerRow kSetting{WindowIds::kSetting, nullptr, kNoPlacement, false};
-const TOpenerRow kAddAccount{WindowIds::kAddAccount, nullptr, BelowLeftOf(L"XHBtn2"), false};
-const TOpenerRow kMgrAccount{WindowIds::kMgrAccount, nullptr, BelowLeftOf(L"XHBtn2"), false};
+const TOpenerRow kAddAccount{WindowIds::kAddAccount, &Make<CAddAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
+const TOpenerRow kMgrAccount{WindowIds::kMgrAccount, &Make<CMgrAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
 const TOpenerRow kSign{WindowIds::kSign, nullptr, BelowLeftOf(L"QDBtn"), true};
 const TOpenerRow kMsg{WindowIds::kMsg, nullptr, {L"bosskey", ECorner::TopRight, ECorner::BottomRight}, true};
 const TOpenerRow kGift{WindowIds::kGift, nullptr, {L"CleanBtn", ECorner::BottomRight, ECorner::TopRight}, true};
