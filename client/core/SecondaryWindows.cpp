@@ -2,6 +2,7 @@
 
 #include "client/windows/AddAccountWnd.h"
 #include "client/windows/MgrAccountWnd.h"
+#include "client/windows/PageWindows.h"
 #include "client/windows/UpdateWnd.h"
 
 namespace {
@@ -26,7 +27,7 @@ const TOpenerRow kUpdate{WindowIds::kUpdate, &Make<CUpdateWnd>, kNoPlacement, fa
 const TOpenerRow kSetting{WindowIds::kSetting, nullptr, kNoPlacement, false};
 const TOpenerRow kAddAccount{WindowIds::kAddAccount, &Make<CAddAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
 const TOpenerRow kMgrAccount{WindowIds::kMgrAccount, &Make<CMgrAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
-const TOpenerRow kSign{WindowIds::kSign, nullptr, BelowLeftOf(L"QDBtn"), true};
-const TOpenerRow kMsg{WindowIds::kMsg, nullptr, {L"bosskey", ECorner::TopRight, ECorner::BottomRight}, true};
+const TOpenerRow kSign{WindowIds::kSign, &Make<CSignWnd>, BelowLeftOf(L"QDBtn"), true};
+const TOpenerRow kMsg{WindowIds::kMsg, &Make<CMsgWnd>, {L"bosskey", ECorner::TopRight, ECorner::BottomRight}, true};
 const TOpenerRow kGift{WindowIds::kGift, nullptr, {L"CleanBtn", ECorner::BottomRight, ECorner::TopRight}, true};
 }  // namespace SecondaryWindows

@@ -511,6 +511,20 @@ def news(req):
     return page("新闻", "<h2>新闻不存在</h2>", status=404)
 
 
+def sign(req):
+    """The daily sign-in page: a sign-in button (a plain link back with ?done=1) and a game to
+    play, whose link asks for a new window as the hall's do."""
+    base = base_url(req)
+    game = data.GAMES[0]
+    done = req.query().get("done", "") == "1"
+    parts = ["<h1>每日签到</h1>",
+             "<p>%s</p>" % ("签到成功，获得10积分！" if done else "连续签到7天可领取大礼包。"),
+             "<div><a id=\"signbtn\" href=\"%s/box/welcome/sign?done=1\">立即签到</a></div>" % esc(base),
+             "<h3>今日推荐：%s</h3>" % esc(game["gname"]),
+             "<div>%s</div>" % server_link(base, game, game["servers"][0], "")]
+    return page("每日签到", "\n".join(parts))
+
+
 def messages(req):
     body = ["<h1>消息</h1>"]
     for item in data.MESSAGES:
@@ -545,4 +559,5 @@ def register(app):
     app.route("/account/safe", simple("账号安全", "请定期修改密码。"), methods="GET")
     app.route("/help/faq", simple("常见问题", "登录不上怎么办？请检查网络后重试。"), methods="GET")
     app.route("/box/msg", messages, methods="GET")
+    app.route("/box/welcome/sign", sign, methods="GET")
     app.route("/news/", news, methods="GET", prefix=True)

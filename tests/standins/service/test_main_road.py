@@ -329,6 +329,13 @@ class MainRoadTest(StandInTestCase):
         finally:
             self.request("POST", "/__reset")
 
+    def test_SignPage_SignsInAndOffersAGameInANewWindow(self):
+        _, page = self.get_page("/box/welcome/sign")
+        self.assertIn("每日签到", page)
+        self.assertIn('target="_blank"', page)
+        self.assertIn("/box/welcome/sign?done=1", page)
+        self.assertIn("签到成功", self.get_page("/box/welcome/sign?done=1")[1])
+
     # User record pages ----------------------------------------------------------------------
 
     def test_UserRecord_HasEveryMemberAndItsAddressesAnswer(self):

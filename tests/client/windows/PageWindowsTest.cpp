@@ -1,0 +1,145 @@
+// The sign-in and message windows in this process with the client's skin and a real main window:
+// opened, reused and placed through the main window's opener rows; their pages from the service
+// stand-in in the browser stand-in; a new-window link on a page opens a game tab in the main
+// window. One main window serves every case.
+#include <windows.h>
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Accessibility.h"
+#include "MessagePump.h"
+#include "ServiceLog.h"
+#include "SkinForTests.h"
+#include "TestEnvironment.h"
+#include "WindowSearch.h"
+#include "client/core/MainFrameWnd.h"
+#include "client/core/SecondaryWindows.h"
+#include "client/core/UserInfo.h"
+#include "client/windows/PageWindows.h"
+#include "common/WindowMessages.h"
+
+namespace {
+
+using TestSupport::PumpUntil;
+
+bool AnswerYes(HWND) { return true; }
+
+class PageWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::OleInitialize(nullptr);
+        CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
+        TestSupport::UseSkinArchiveFromResource();
+        g_userInfo.username = "test";
+        g_userInfo.uid = "10002";
+        g_userInfo.box_page = TestEnv::ServiceUrl("/box/hall?uid=10002");
+        g_userInfo.game_url = TestEnv::ServiceUrl("/box/hall/games?uid=10002");
+        CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+        s_frame = new CMainFrameWnd;
+        s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW);
+        ASSERT_NE(s_main, nullptr);
+        TestSupport::Pump(300);
+    }
+    static void TearDownTestSuite() {
+        if (s_main && ::IsWindow(s_main)) ::DestroyWindow(s_main);
+        TestSupport::Pump(300);
+        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+    }
+    void TearDown() override {
+        for (const TWindowIdentity* id : {&WindowIds::kSign, &WindowIds::kMsg})
+            for (HWND w : TestSupport::TopLevelWindows(id->className, nullptr)) ::DestroyWindow(w);
+        TestSupport::Pump(100);
+    }
+
+    static HWND Open(const TOpenerRow& row) { return OpenSecondaryWindow(s_main, *s_frame->GetPaintManager(), row); }
+
+    // The screen rectangle of a control of the main window.
+    static RECT ControlOnScreen(const wchar_t* name) {
+        RECT rc = s_frame->GetPaintManager()->FindControl(name)->GetPos();
+        ::MapWindowPoints(s_main, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    }
+
+    static bool PageShows(HWND window, const wchar_t* id) {
+        return TestSupport::HasChildNamed(TestSupport::FindDescendant(window, L"KelvoBrowserPage"), id);
+    }
+
+    static CMainFrameWnd* s_frame;
+    static HWND s_main;
+};
+CMainFrameWnd* PageWindows::s_frame = nullptr;
+HWND PageWindows::s_main = nullptr;
+
+TEST(PageWindowAddress, OnlyWebAddressesAreShown) {
+    struct Case {
+        const char* address;
+        const wchar_t* shown;
+    } cases[] = {
+        {"http://127.0.0.1:1/box/msg?uid=1", L"http://127.0.0.1:1/box/msg?uid=1"},
+        {"https://h/m", L"https://h/m"},
+        {"", L"about:blank"},
+        {"file:///C:/windows/win.ini", L"about:blank"},
+        {"javascript:alert(1)", L"about:blank"},
+        {"C:\\x.html", L"about:blank"},
+        {"HTTP//h", L"about:blank"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PageWindowAddress(c.address), c.shown) << c.address;
+}
+
+TEST_F(PageWindows, SignInOpensUnderItsButtonOnceAndItsGameLinkOpensATab) {
+    const long long since = TestSupport::LogSequence();
+    HWND sign = Open(SecondaryWindows::kSign);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(::GetWindow(sign, GW_OWNER), s_main);
+    RECT own;
+    ::GetWindowRect(sign, &own);
+    EXPECT_EQ(own.right - own.left, 410);
+    EXPECT_EQ(own.bottom - own.top, 445);
+    const RECT button = ControlOnScreen(L"QDBtn");
+    EXPECT_EQ(own.left, button.left);
+    EXPECT_EQ(own.top, button.bottom);
+    ASSERT_TRUE(PumpUntil([&] { return PageShows(sign, L"play-1001-1"); }, 15000));
+    EXPECT_FALSE(TestSupport::LoggedPageLoads("/box/welcome/sign", since).empty());
+
+    // A second open puts the one window back under the button.
+    ::SetWindowPos(sign, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(Open(SecondaryWindows::kSign), sign);
+    EXPECT_EQ(TestSupport::TopLevelWindows(WindowIds::kSign.className, WindowIds::kSign.title).size(), 1u);
+    ::GetWindowRect(sign, &own);
+    EXPECT_EQ(own.left, button.left);
+    EXPECT_EQ(own.top, button.bottom);
+
+    const size_t tabsBefore = s_frame->GameTabs().size();
+    ASSERT_TRUE(TestSupport::ClickByName(TestSupport::FindDescendant(sign, L"KelvoBrowserPage"), L"play-1001-1"));
+    EXPECT_TRUE(PumpUntil([&] { return s_frame->GameTabs().size() == tabsBefore + 1; }, 15000));
+    EXPECT_TRUE(::IsWindow(sign)) << "the sign-in window stays open";
+    // Time for a screenshot of the display from outside, when asked for.
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
+}
+
+TEST_F(PageWindows, MessagesShowTheUserRecordsPageAtTheBossKeyButton) {
+    g_userInfo.msg_url = TestEnv::ServiceUrl("/box/msg?uid=10002");
+    const long long since = TestSupport::LogSequence();
+    HWND msg = Open(SecondaryWindows::kMsg);
+    ASSERT_NE(msg, nullptr);
+    RECT own;
+    ::GetWindowRect(msg, &own);
+    const RECT button = ControlOnScreen(L"bosskey");
+    EXPECT_EQ(own.right, button.right);
+    EXPECT_EQ(own.bottom, button.top);
+    EXPECT_TRUE(PumpUntil([&] { return !TestSupport::LoggedPageLoads("/box/msg", since).empty(); }, 15000));
+}
+
+TEST_F(PageWindows, MessagesWithANonWebAddressFetchNothing) {
+    g_userInfo.msg_url = "file:///C:/windows/win.ini";
+    HWND msg = Open(SecondaryWindows::kMsg);
+    ASSERT_NE(msg, nullptr);
+    TestSupport::Pump(500);
+    EXPECT_TRUE(::IsWindow(msg));
+}
+
+}  // namespace
