@@ -1,6 +1,7 @@
 #include "client/core/SecondaryWindows.h"
 
 #include "client/windows/AddAccountWnd.h"
+#include "client/windows/GiftWnd.h"
 #include "client/windows/MgrAccountWnd.h"
 #include "client/windows/PageWindows.h"
 #include "client/windows/UpdateWnd.h"
@@ -29,5 +30,5 @@ const TOpenerRow kAddAccount{WindowIds::kAddAccount, &Make<CAddAccountWnd>, Belo
 const TOpenerRow kMgrAccount{WindowIds::kMgrAccount, &Make<CMgrAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
 const TOpenerRow kSign{WindowIds::kSign, &Make<CSignWnd>, BelowLeftOf(L"QDBtn"), true};
 const TOpenerRow kMsg{WindowIds::kMsg, &Make<CMsgWnd>, {L"bosskey", ECorner::TopRight, ECorner::BottomRight}, true};
-const TOpenerRow kGift{WindowIds::kGift, nullptr, {L"CleanBtn", ECorner::BottomRight, ECorner::TopRight}, true};
+const TOpenerRow kGift{WindowIds::kGift, &Make<CGiftWnd>, {L"CleanBtn", ECorner::BottomRight, ECorner::TopRight}, true};
 }  // namespace SecondaryWindows

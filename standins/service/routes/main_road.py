@@ -525,6 +525,22 @@ def sign(req):
     return page("每日签到", "\n".join(parts))
 
 
+def gift(req):
+    """The gift page of a game and server: echoes both (gid, sid, sname as sent) and a code, with a
+    game link that asks for a new window."""
+    base = base_url(req)
+    q = req.query()
+    gid, sid, sname = q.get("gid", ""), q.get("sid", ""), q.get("sname", "")
+    game = next((g for g in data.GAMES if g["gid"] == gid), None)
+    parts = ["<h1>礼包中心</h1>",
+             "<p id=\"giftgame\">%s</p>" % esc(game["gname"] if game else "未知游戏"),
+             "<p id=\"giftserver\">%s %s</p>" % (esc(sid), esc(sname)),
+             "<p>新手礼包：XSLB-%s-%s</p>" % (esc(gid), esc(sid))]
+    if game:
+        parts.append("<div>%s</div>" % server_link(base, game, game["servers"][0], ""))
+    return page("礼包中心", "\n".join(parts))
+
+
 def messages(req):
     body = ["<h1>消息</h1>"]
     for item in data.MESSAGES:
@@ -551,7 +567,7 @@ def register(app):
     app.on_reset(reset_update)
 
     app.route("/bbs", simple("火爆论坛", "欢迎来到玩家论坛。"), methods="GET")
-    app.route("/box/cdk", simple("礼包中心", "新手礼包：XSLB-2026-DEMO"), methods="GET")
+    app.route("/box/cdk", gift, methods="GET")
     app.route("/jifen", simple("积分商城", "积分可以兑换游戏礼包。"), methods="GET")
     app.route("/kefu", simple("客服中心", "客服热线：400-000-0000（演示）"), methods="GET")
     app.route("/pay", simple("充值中心", "请选择充值金额。"), methods="GET")

@@ -336,6 +336,14 @@ class MainRoadTest(StandInTestCase):
         self.assertIn("/box/welcome/sign?done=1", page)
         self.assertIn("签到成功", self.get_page("/box/welcome/sign?done=1")[1])
 
+    def test_GiftPage_EchoesItsGameAndServer(self):
+        _, page = self.get_page("/box/cdk?gid=1001&sid=2&sname=%E4%B8%80%E5%8C%BA")
+        self.assertIn("烈焰传奇", page)
+        self.assertIn("2 一区", page)
+        self.assertIn('target="_blank"', page)
+        _, page = self.get_page("/box/cdk?gid=&sid=&sname=")
+        self.assertIn("未知游戏", page)
+
     # User record pages ----------------------------------------------------------------------
 
     def test_UserRecord_HasEveryMemberAndItsAddressesAnswer(self):
