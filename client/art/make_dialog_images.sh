@@ -20,3 +20,11 @@ button() {  # state top bottom border
 button normal "#F08A5A" "#D67249" "#B85530"
 button hot "#F7A070" "#E07F55" "#B85530"
 button pushed "#C9653D" "#B85530" "#9A4524"
+
+# The avatar chooser's frames, 54 x 54: hot (light) and selected (brand colour).
+frame() {  # name colour width
+  convert -size 54x54 xc:none -fill none -stroke "$2" -strokewidth "$3" \
+    -draw "roundrectangle 1.5,1.5 52.5,52.5 6,6" "$D/head_frame_$1.png"
+}
+frame hot "#F2B08C" 2
+frame selected "#D67249" 3

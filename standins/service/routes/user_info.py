@@ -35,5 +35,19 @@ def user_info(req):
     return json_reply(record)
 
 
+def update_itype(req):
+    """POST "itype=<n>&uid=%s&access=%s": a new avatar number 0..20 for the logged-in player.
+    The client reads no reply; it gets {"status": 1}, or {"status": 0} with a reason."""
+    form = req.form_raw()
+    uid, reason = check_login_param(req.settings, form)
+    if uid is None:
+        return json_reply({"status": 0, "msg": "access refused: " + reason}, status=403)
+    itype = form.get("itype", "")
+    if not re.match(r"^(?:[0-9]|1[0-9]|20)$", itype):
+        return json_reply({"status": 0, "msg": "itype must be 0 to 20"}, status=400)
+    return json_reply({"status": 1, "itype": itype})
+
+
 def register(app):
     app.route("/box/login/getUserInfoByUid", user_info, methods="POST")
+    app.route("/box/login/updateItype", update_itype, methods="POST")

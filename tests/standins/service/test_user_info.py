@@ -69,6 +69,18 @@ class UserInfoTest(StandInTestCase):
         # The right parameter still works after all that.
         self.assertEqual(self.post(self.login_param("10002", token))[0], 200)
 
+    def test_avatar_number_needs_the_login_param_and_a_number_the_skins_have(self):
+        token = main_road_data.issue_token("10002")
+        param = self.login_param("10002", token)
+        for body, status, taken in (("itype=5&" + param, 200, 1), ("itype=20&" + param, 200, 1),
+                                    ("itype=21&" + param, 400, 0), ("itype=&" + param, 400, 0),
+                                    ("itype=5&" + self.login_param("10002", "feedface"), 403, 0)):
+            with self.subTest(body=body):
+                resp, data = self.request("POST", "/box/login/updateItype", body=body.encode("latin-1"),
+                                          headers={"Content-Type": "application/x-www-form-urlencoded"})
+                self.assertEqual(resp.status, status)
+                self.assertEqual(json.loads(data.decode("utf-8"))["status"], taken)
+
 
 if __name__ == "__main__":
     unittest.main()
