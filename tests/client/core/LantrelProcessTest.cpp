@@ -18,6 +18,7 @@
 #include "ServiceLog.h"
 #include "WindowSearch.h"
 #include "client/core/ClientStartup.h"
+#include "client/core/ConfigStore.h"
 #include "common/WindowMessages.h"
 #include "tools/CryptoTools.h"
 #include "tools/ScopedHandle.h"
@@ -32,10 +33,10 @@ std::wstring LantrelFolder() { return TestEnv::ProgramFolder() + L"..\\..\\..\\c
 // A client process this test started; ended at the end of the test if it is still running.
 class ClientProcess {
 public:
-    bool Start() {
+    bool Start(const std::wstring& arguments = std::wstring()) {
         const std::wstring folder = LantrelFolder();
         const std::wstring exe = folder + L"Lantrel.exe";
-        std::wstring command = L"\"" + exe + L"\"";
+        std::wstring command = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW si = {sizeof(si)};
         PROCESS_INFORMATION pi = {};
         if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
@@ -120,6 +121,12 @@ protected:
             << "Lantrel.exe is not built";
         // No client of an earlier test may still hold the single-instance mutex.
         PumpUntil([]() { return TestSupport::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty(); }, 10000);
+        // The first-run guide (modal at the main window's start) has been seen; read afresh, as
+        // the clients of earlier tests changed the file.
+        CConfigStore store(CConfigStore::DefaultPath());
+        CConfigStore::CLock lock(store);
+        store.Document().SetBool("Guide", true);
+        store.Document().Save();
     }
     void TearDown() override { CoUninitialize(); }
 };
