@@ -28,6 +28,7 @@ constexpr char kDownloadUserAgent[] =
 constexpr long kIconTotalSeconds = 10;
 
 const wchar_t* g_commandLineForTesting = nullptr;
+const wchar_t* g_desktopFolderForTesting = nullptr;
 
 std::vector<std::string> OwnArguments() {
     std::vector<std::string> args;
@@ -78,6 +79,7 @@ void FetchGameIcon(const std::wstring& gameId, const std::wstring& iconFile) {
 }  // namespace
 
 void CMainFrameWnd::SetCommandLineForTesting(const wchar_t* commandLine) { g_commandLineForTesting = commandLine; }
+void CMainFrameWnd::SetDesktopFolderForTesting(const wchar_t* folder) { g_desktopFolderForTesting = folder; }
 
 void CMainFrameWnd::ShowGuideIfNeeded() {
     bool seen = false;
@@ -102,7 +104,7 @@ void CMainFrameWnd::CreateDesktopShortcut() {
     SplitTabText(tabText, &gameName, &serverName, &userName);
     const std::wstring linkName = ShortcutLinkName(tabText);
 
-    const std::wstring desktop = GetDesktopFolder();
+    const std::wstring desktop = g_desktopFolderForTesting ? g_desktopFolderForTesting : GetDesktopFolder();
     if (desktop.empty() || m_shortcutIconFolder.empty()) return;
     // Names from the service become a file name and parts of a quoted option: nothing is written
     // for one that cannot be either.

@@ -89,8 +89,10 @@ public:
     void OnTGBtn();
     void StartScreenShot();
     // Menus (MainFrameMenus.cpp): each kind replaces and deletes its previous object.
+    enum EMenuKind { kUserMenu, kSysMenu, kMoreMenu, kTrayMenu, kMenuKinds };
     void ShowButtonMenu(const CDuiString& button);
     void ShowTrayMenu();
+    CMenuWnd* MenuForTesting(EMenuKind kind) const { return m_menus[kind].get(); }
     // Whether the tray icon was added and not removed since, as this window keeps it (the shell
     // may have refused to show it).
     bool IsTrayIconAdded() const { return m_bTrayIconAdded; }
@@ -120,6 +122,9 @@ public:
 
     // Desktop shortcuts and the start steps around them (MainFrameShortcut.cpp).
     void CreateDesktopShortcut();
+    // Adds one to the registry's RunCount (created as 1 when absent); the last step of InitWindow.
+    void IncrementRunCount();
+    const std::wstring& ShortcutIconFolderForTesting() const { return m_shortcutIconFolder; }
 
     // The answer of a message box the commands show (text, caption, type); the default shows it.
     using MessageBoxShow = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
@@ -127,6 +132,8 @@ public:
     static int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
     // The command line HandleShortcutOption reads instead of the process's own (null: its own).
     static void SetCommandLineForTesting(const wchar_t* commandLine);
+    // The folder desktop shortcuts go to instead of the user's desktop (null: the desktop).
+    static void SetDesktopFolderForTesting(const wchar_t* folder);
 
     const std::vector<TGameTabInfo>& GameTabs() const { return m_gameTabs.Records(); }
     CConfigStore* ConfigStore() const { return m_pConfig; }
@@ -149,10 +156,8 @@ private:
     void OpenFirstLoginPage();
     void CheckVersion();
     void StartPollers();
-    void IncrementRunCount();
     void StopPollers();
 
-    enum EMenuKind { kUserMenu, kSysMenu, kMoreMenu, kTrayMenu, kMenuKinds };
     void OpenMenu(EMenuKind kind, const wchar_t* file, POINT screenPoint, DWORD alignment);
 
     bool m_bCaptionDrag = false;

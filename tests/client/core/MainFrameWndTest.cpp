@@ -727,3 +727,6 @@ TEST(MainFrameUpdate, OfferedUpdateOpensTheUpdateWindowAtStart) {
 }
 
 }  // namespace
+
+// The same set-up for the other main-window test files of this program.
+bool SetUpMainFrameClientForTesting() { return SetUpClientForTesting(); }
