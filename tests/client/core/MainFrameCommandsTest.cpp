@@ -65,6 +65,36 @@ std::vector<HWND> OwnMenus() {
     return menus;
 }
 
+// That part of the screen as a bitmap file beside the test program, for a person to look at.
+void SaveScreenPicture(RECT rc, const wchar_t* fileName) {
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    ::BitBlt(mem, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
+    ::SelectObject(mem, old);
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    header.bfSize = header.bfOffBits + stride * height;
+    std::ofstream out((TestEnv::ProgramFolder() + fileName).c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof(BITMAPINFOHEADER));
+    out.write(static_cast<const char*>(bits), stride * height);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+}
+
 struct TLink {
     std::wstring path, arguments, description, icon;
 };
@@ -319,9 +349,9 @@ TEST_F(MainFrameCommands, ButtonMenusOpenAtTheirPointsAndEachOpeningReplacesTheP
     EXPECT_FALSE(::IsWindow(first)) << "the previous menu object and its window are gone";
     ASSERT_EQ(OwnMenus().size(), 1u);
     HWND second = OwnMenus()[0];
-    Pump(100);
-    ::GetWindowRect(s_main, &rc);
-    TestSupport::Pump(50);
+    Pump(300);
+    ::GetWindowRect(second, &rc);
+    SaveScreenPicture(rc, L"menu-user.bmp");
 
     Click(L"SysBtnMenu");
     CMenuWnd* sys = s_frame->MenuForTesting(CMainFrameWnd::kSysMenu);
@@ -333,7 +363,40 @@ TEST_F(MainFrameCommands, ButtonMenusOpenAtTheirPointsAndEachOpeningReplacesTheP
     ::ClientToScreen(s_main, &sysPoint);
     EXPECT_EQ(rc.left, sysPoint.x);
     EXPECT_EQ(rc.top, sysPoint.y);
-    (void)second;
+    Pump(300);
+    SaveScreenPicture(rc, L"menu-sys.bmp");
+    RECT all;
+    ::GetWindowRect(s_main, &all);
+    ::UnionRect(&all, &all, &rc);
+    SaveScreenPicture(all, L"main-with-sysmenu.bmp");
+
+    ASSERT_GE(OpenGame(L"1002", L"7", L"龙城霸业", L"火爆7服"), 0);
+    ::RedrawWindow(s_main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump(200);
+    const RECT before = Find(L"more")->GetPos();
+    Click(L"more");
+    ASSERT_NE(s_frame->MenuForTesting(CMainFrameWnd::kMoreMenu), nullptr);
+    EXPECT_EQ(Find(L"more")->GetPos().left, before.left);
+    ::GetWindowRect(s_frame->MenuForTesting(CMainFrameWnd::kMoreMenu)->GetHWND(), &rc);
+    POINT morePoint = {Find(L"more")->GetPos().left, Find(L"more")->GetPos().bottom + 1};
+    ::ClientToScreen(s_main, &morePoint);
+    EXPECT_EQ(rc.left, morePoint.x);
+    EXPECT_EQ(rc.top, morePoint.y);
+    Pump(300);
+    SaveScreenPicture(rc, L"menu-more.bmp");
+
+    ::SetCursorPos(400, 500);
+    ::SendMessageW(s_main, WM_TRAYICON_NOTIFY, 0, WM_RBUTTONUP);
+    Pump(300);
+    ASSERT_NE(s_frame->MenuForTesting(CMainFrameWnd::kTrayMenu), nullptr);
+    ::GetWindowRect(s_frame->MenuForTesting(CMainFrameWnd::kTrayMenu)->GetHWND(), &rc);
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(rc.left, cursor.x);
+    EXPECT_EQ(rc.top, cursor.y - 75) << "the tray menu stands 75 pixels above the cursor";
+    SaveScreenPicture(rc, L"menu-tray.bmp");
+    s_frame->MenuForTesting(CMainFrameWnd::kTrayMenu)->CloseMenu();
+    Pump(100);
 }
 
 TEST_F(MainFrameCommands, MenuItemsOpenTheirPagesAndWindows) {
