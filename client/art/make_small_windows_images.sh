@@ -11,33 +11,26 @@ S="$(cd "$(dirname "${BASH_SOURCE[0]}")/../skin" && pwd)"
 FONT=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
 mkdir -p "$S/dialog" "$S/menu"
 
-# Guide pictures: a warm gradient, a numbered step, its title and a sketch of what it shows.
-convert -size 1180x730 gradient:"#FFF3EA"-"#F6C9AE" \
-  -fill "#D67249" -draw "circle 150,170 150,110" \
-  -font "$FONT" -fill white -pointsize 64 -gravity northwest -annotate +131+128 "1" \
-  -fill "#5A3A2A" -pointsize 52 -annotate +250+120 "欢迎使用Kelvo游戏盒子" \
-  -fill "#8C7266" -pointsize 28 -annotate +252+200 "在游戏大厅里挑选游戏，一键进入" \
-  -fill "#FFFFFFCC" -stroke "#D67249" -strokewidth 4 -draw "roundrectangle 160,290 1020,610 16,16" \
-  -stroke none -fill "#F6C9AE" -draw "rectangle 200,330 420,470" -draw "rectangle 460,330 680,470" \
-  -draw "rectangle 720,330 940,470" \
-  "$S/Guide1.jpg"
-convert -size 1180x730 gradient:"#FFF3EA"-"#F6C9AE" \
-  -fill "#D67249" -draw "circle 150,170 150,110" \
-  -font "$FONT" -fill white -pointsize 64 -gravity northwest -annotate +131+128 "2" \
-  -fill "#5A3A2A" -pointsize 52 -annotate +250+120 "多个游戏，标签切换" \
-  -fill "#8C7266" -pointsize 28 -annotate +252+200 "每个游戏一个标签，Ctrl+Tab 切换，还能分离成独立窗口" \
-  -fill "#FFFFFFCC" -stroke "#D67249" -strokewidth 4 -draw "roundrectangle 160,290 1020,610 16,16" \
-  -stroke none -fill "#D67249" -draw "roundrectangle 180,300 330,340 6,6" \
-  -fill "#F6C9AE" -draw "roundrectangle 340,300 490,340 6,6" -draw "roundrectangle 500,300 650,340 6,6" \
-  "$S/Guide2.jpg"
-convert -size 1180x730 gradient:"#FFF3EA"-"#F6C9AE" \
-  -fill "#D67249" -draw "circle 150,170 150,110" \
-  -font "$FONT" -fill white -pointsize 64 -gravity northwest -annotate +131+128 "3" \
-  -fill "#5A3A2A" -pointsize 52 -annotate +250+120 "老板键，一键隐藏" \
-  -fill "#8C7266" -pointsize 28 -annotate +252+200 "按下老板键，所有窗口藏进托盘，再按一次全部回来" \
-  -fill "#FFFFFFCC" -stroke "#D67249" -strokewidth 4 -draw "roundrectangle 160,290 1020,610 16,16" \
-  -stroke none -fill "#D67249" -draw "roundrectangle 860,560 1000,600 6,6" \
-  "$S/Guide3.jpg"
+# Guide pictures: a warm gradient, a numbered step, its title and line, a card, and the card's
+# sketch (the remaining arguments are ImageMagick drawing options).
+guide() {  # number title line sketch...
+  local number=$1 title=$2 line=$3
+  shift 3
+  convert -size 1180x730 gradient:"#FFF3EA"-"#F6C9AE" \
+    -fill "#D67249" -draw "circle 150,170 150,110" \
+    -font "$FONT" -fill white -pointsize 64 -gravity northwest -annotate +131+128 "$number" \
+    -fill "#5A3A2A" -pointsize 52 -annotate +250+120 "$title" \
+    -fill "#8C7266" -pointsize 28 -annotate +252+200 "$line" \
+    -fill "#FFFFFFCC" -stroke "#D67249" -strokewidth 4 -draw "roundrectangle 160,290 1020,610 16,16" \
+    -stroke none "$@" "$S/Guide$number.jpg"
+}
+guide 1 "欢迎使用Kelvo游戏盒子" "在游戏大厅里挑选游戏，一键进入" \
+  -fill "#F6C9AE" -draw "rectangle 200,330 420,470" -draw "rectangle 460,330 680,470" -draw "rectangle 720,330 940,470"
+guide 2 "多个游戏，标签切换" "每个游戏一个标签，Ctrl+Tab 切换，还能分离成独立窗口" \
+  -fill "#D67249" -draw "roundrectangle 180,300 330,340 6,6" \
+  -fill "#F6C9AE" -draw "roundrectangle 340,300 490,340 6,6" -draw "roundrectangle 500,300 650,340 6,6"
+guide 3 "老板键，一键隐藏" "按下老板键，所有窗口藏进托盘，再按一次全部回来" \
+  -fill "#D67249" -draw "roundrectangle 860,560 1000,600 6,6"
 
 # Guide buttons, 180 x 52: "继续" and the finishing "开始体验", normal and hot.
 gbutton() {  # file text top bottom

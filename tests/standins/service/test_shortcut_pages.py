@@ -1,46 +1,21 @@
 """Tests of the stand-in's shortcut and first-login routes: the icon address and icon file of a
 game, the server-opening page's address (URL-encoded, as the client decodes it) and the page."""
 
-import http.client
 import json
 import os
 import struct
 import sys
-import tempfile
-import threading
 import unittest
 from urllib.parse import quote, unquote, urlsplit
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "standins", "service"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import server  # noqa: E402
+from standin_fixture import StandInTestCase  # noqa: E402
 
 
-class ShortcutPagesTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.log_file = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False)
-        cls.log_file.close()
-        cls.app = server.make_app({"port": 0}, cls.log_file.name)
-        server.Handler.app = cls.app
-        cls.httpd = server.Server(("127.0.0.1", 0), server.Handler)
-        cls.port = cls.httpd.server_address[1]
-        cls.thread = threading.Thread(target=cls.httpd.serve_forever, daemon=True)
-        cls.thread.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-        os.unlink(cls.log_file.name)
-
+class ShortcutPagesTest(StandInTestCase):
     def get(self, path):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        conn.request("GET", path)
-        resp = conn.getresponse()
-        body = resp.read()
-        conn.close()
+        resp, body = self.request("GET", path)
         return resp.status, body
 
     def get_json(self, path):
