@@ -25,7 +25,7 @@
 #include "ToolkitForTests.h"
 #include "WindowSearch.h"
 #include "controls/ControlTestWindow.h"
-#include "client/core/ConfigStore.h"
+#include "MainFrameForTests.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
@@ -106,14 +106,7 @@ bool AnswerNo(HWND) { return false; }
 // and a completed login (the stand-in's player "test", through the user-data request).
 bool SetUpClientForTesting() {
     ::OleInitialize(nullptr);
-    // The test program's own options are not the client's; the first-run guide has been seen.
-    CMainFrameWnd::SetCommandLineForTesting(L"client_mainwnd_test.exe");
-    {
-        CConfigStore& store = CConfigStore::Instance();
-        CConfigStore::CLock lock(store);
-        store.Document().SetBool("Guide", true);
-        store.Document().Save();
-    }
+    PrepareMainFrameStartForTesting(L"client_mainwnd_test.exe");
     if (!TestSupport::UseSkinArchiveFromResource()) return false;
     const std::string handover = TestSupport::LoginHandoverUrl("test", "test");
     return !handover.empty() && FetchUserInfo(handover);
