@@ -24,12 +24,12 @@ int ShowSystemMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption
 }
 CMainFrameWnd::MessageBoxShow g_messageBox = &ShowSystemMessageBox;
 
-// Buttons that open a page of the user record in Internet Explorer.
-struct TPageButton {
+// Buttons and menu items that open a page of the user record in Internet Explorer.
+struct TPageCommand {
     const wchar_t* name;
     std::string TUserInfo::*page;
 };
-const TPageButton kPageButtons[] = {
+const TPageCommand kPageButtons[] = {
     {L"pointstorebtn", &TUserInfo::jifen_url},
     {L"bbsbtn", &TUserInfo::bbs_url},
     {L"customerservice", &TUserInfo::kefu_url},
@@ -55,12 +55,7 @@ const TCommandButton kCommandButtons[] = {
     {L"msgbox", &CMainFrameWnd::OpenMsgWnd},
 };
 
-// Menu items that open a page of the user record in Internet Explorer.
-struct TPageItem {
-    const wchar_t* name;
-    std::string TUserInfo::*page;
-};
-const TPageItem kPageItems[] = {
+const TPageCommand kPageItems[] = {
     {L"UserMenuSafe", &TUserInfo::account},
     {L"SysMenuWeb", &TUserInfo::index_url},
     {L"SysMenuQuestion", &TUserInfo::questions},
@@ -104,7 +99,7 @@ void CMainFrameWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     bool done = false;
-    for (const TPageButton& button : kPageButtons)
+    for (const TPageCommand& button : kPageButtons)
         if (!done && name.CompareNoCase(button.name) == 0) {
             OpenInIE(g_userInfo.*button.page);
             done = true;
@@ -161,7 +156,7 @@ LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
 }
 
 void CMainFrameWnd::OnMenuCommand(const CDuiString& item) {
-    for (const TPageItem& page : kPageItems)
+    for (const TPageCommand& page : kPageItems)
         if (item == page.name) return (void)OpenInIE(g_userInfo.*page.page);
     for (const TCommandButton& command : kCommandItems)
         if (item == command.name) return (this->*command.action)();
