@@ -25,6 +25,7 @@
 #include "MessagePump.h"
 #include "TestEnvironment.h"
 #include "ToolkitForTests.h"
+#include "MainFrameForTests.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "common/StartTrace.h"
@@ -340,6 +341,7 @@ int wmain() {
         std::printf("login at the service stand-in failed\n");
         return 1;
     }
+    PrepareMainFrameStartForTesting(L"mainwnd_bench.exe");
     CMainFrameWnd* frame = new CMainFrameWnd;
     HWND main = frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                               WS_EX_STATICEDGE | WS_EX_APPWINDOW);

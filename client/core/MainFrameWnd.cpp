@@ -94,7 +94,8 @@ void CMainFrameWnd::InitWindow() {
         g_dataDir = product + "\\Data";
         ::CreateDirectoryA(g_dataDir.c_str(), nullptr);
         // The desktop shortcuts keep their game icons here.
-        ::CreateDirectoryW((AnsiToWide(appData) + L"\\Kelvo游戏盒子\\Shortcut").c_str(), nullptr);
+        m_shortcutIconFolder = AnsiToWide(appData) + L"\\Kelvo游戏盒子\\Shortcut\\";
+        ::CreateDirectoryW(m_shortcutIconFolder.c_str(), nullptr);
     }
 
     m_pConfig = &CConfigStore::Instance();
@@ -128,7 +129,7 @@ void CMainFrameWnd::InitWindow() {
     CheckVersion();
     StartPollers();
     ::SetForegroundWindow(m_hWnd);
-    CountRun();
+    IncrementRunCount();
 }
 
 void CMainFrameWnd::ShowUserInfo() {
@@ -155,49 +156,6 @@ void CMainFrameWnd::ShowUserInfo() {
     }
     if (m_pHead) m_pHead->SetAttribute(L"bkimage", AvatarPictureForType(user.itype).c_str());
     m_news.Restart();
-}
-
-void CMainFrameWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == L"tabclosed") {
-        CloseGameTab(msg);
-    } else if (msg.sType == L"selectchanged") {
-        OnTabSelected(msg);
-    } else if (msg.sType == L"textrollend") {
-        if (m_news.IsNewsLine(msg.pSender)) m_news.OnRollEnd();
-    }
-    WindowImplBase::Notify(msg);
-}
-
-void CMainFrameWnd::OnClick(TNotifyUI& msg) {
-    if (!msg.pSender) return;
-    CDuiString name = msg.pSender->GetName();
-    if (name.CompareNoCase(L"closebtn") == 0) {
-        // Only the settings "close without asking" and "exit on close" end the client here; the
-        // close tip and hiding to the tray come with the tray icon.
-        if (m_pConfig && m_pConfig->GetCloseNoTip() && m_pConfig->GetCloseExit()) PostMessage(WM_CLOSE);
-        return;
-    }
-    if (name.CompareNoCase(L"refresh") == 0) RefreshCurrentPage();
-    else if (name.CompareNoCase(L"Voice") == 0) MuteGame();
-    else if (name.CompareNoCase(L"Mute") == 0) UnmuteGame();
-    else if (name.CompareNoCase(L"rolltext") == 0) m_news.OpenLink();
-    WindowImplBase::OnClick(msg);
-}
-
-LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    switch (uMsg) {
-    case WM_COPYDATA: OnCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam)); break;
-    case WM_TIMER: m_hosts.OnTimer(wParam); break;
-    case WM_LBUTTONDBLCLK: OnCaptionDblClick(lParam); break;
-    case WM_RELOAD_USER_INFO: ShowUserInfo(); break;
-    case WM_SHOW_GAME_CENTER:
-        if (auto* option = dynamic_cast<COptionUI*>(m_PaintManager.FindControl(L"HomePageTab1"))) option->Selected(true);
-        break;
-    case WM_NEXT_NEWS: m_news.ShowNext(); break;
-    default: break;
-    }
-    bHandled = FALSE;
-    return 0;
 }
 
 // Caption area ---------------------------------------------------------------------------------
@@ -312,6 +270,8 @@ LRESULT CMainFrameWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
 }
 
 LRESULT CMainFrameWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    RemoveTrayIcon();
+    for (auto& menu : m_menus) menu.reset();
     CloseAllGameHosts();
     SetMainFrameWindow(nullptr);
     ::PostQuitMessage(0);
@@ -505,17 +465,12 @@ void CMainFrameWnd::SelectNextTab() {
 // Steps of later pieces, in the order InitWindow and OnClose run them --------------------------
 
 void CMainFrameWnd::InitHotKeys() {}
-void CMainFrameWnd::ShowGuideIfNeeded() {}
 void CMainFrameWnd::ShowHotKeyTips() {}
-void CMainFrameWnd::HandleShortcutOption() {}
-void CMainFrameWnd::OpenFirstLoginPage() {}
-void CMainFrameWnd::OpenUpdateWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kUpdate); }
 
 void CMainFrameWnd::CheckVersion() {
     if (CUpdateWnd::CheckVersion() && g_updateInfo.NeedUpdate) OpenUpdateWnd();
 }
 void CMainFrameWnd::StartPollers() {}
-void CMainFrameWnd::CountRun() {}
 void CMainFrameWnd::StopPollers() {}
 
 void RunMainFrameWindow() {

@@ -12,13 +12,18 @@
 // "closebtn".
 // Messages: WM_COPYDATA (host ready, tab renamed; only from started hosts), WM_TIMER (the host
 // controller's), WM_RELOAD_USER_INFO, WM_NEXT_NEWS, WM_SHOW_GAME_CENTER, WM_LBUTTONDBLCLK on the
-// caption area.
+// caption area, WM_TRAYICON_NOTIFY (tray icon clicks), WM_SKINMENU_COMMAND (only records of its
+// own menus), WM_CLOCKS_CHANGED (handed to the clock manager), WM_OPEN_ADD_ACCOUNT,
+// WM_OPEN_MGR_ACCOUNT. The dispatch tables are in MainFrameCommands.cpp, the menus in
+// MainFrameMenus.cpp, the boss key in BossKey.cpp, shortcuts and the start steps around them in
+// MainFrameShortcut.cpp.
 // Threads: the news ticker's delay thread (cancelled and joined at OnClose).
 #pragma once
 
 #include "common/WindowMessages.h"
 #include "UIlib.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,8 +82,58 @@ public:
     void UnmuteGame();
     void SelectNextTab();
 
+    // Commands (MainFrameCommands.cpp): the menus' items, the tray icon and the small commands.
+    void OnMenuCommand(const CDuiString& item);
+    void HideToTray();
+    void OpenPayPage();
+    void OnTGBtn();
+    void StartScreenShot();
+    // Menus (MainFrameMenus.cpp): each kind replaces and deletes its previous object.
+    enum EMenuKind { kUserMenu, kSysMenu, kMoreMenu, kTrayMenu, kMenuKinds };
+    void ShowButtonMenu(const CDuiString& button);
+    void ShowTrayMenu();
+    CMenuWnd* MenuForTesting(EMenuKind kind) const { return m_menus[kind].get(); }
+    // Whether the tray icon was added and not removed since, as this window keeps it (the shell
+    // may have refused to show it).
+    bool IsTrayIconAdded() const { return m_bTrayIconAdded; }
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+
+    // Boss key (BossKey.h): hides the client's windows and remembers them; shows them again.
+    // Neither touches the tray icon.
+    void HideAllWindows();
+    void ShowAllWindows();
+    // True while the main window is hidden (a minimised main window counts as shown).
+    bool IsHiddenByBossKey() const;
+
     // Secondary windows (SecondaryWindows.h): each opens one unless it is open already.
+    void OpenChangeUser();
+    void OpenShutdownWnd();
+    void OpenCloseTipWnd();
+    void OpenHeadWnd();
+    void OpenAboutWnd();
     void OpenUpdateWnd();
+    void OpenSettingWnd();
+    void OpenAddAccountWnd();
+    void OpenMgrAccountWnd();
+    void OpenSignWnd();
+    void OpenMsgWnd();
+    void OpenGiftWnd();
+
+    // Desktop shortcuts and the start steps around them (MainFrameShortcut.cpp).
+    void CreateDesktopShortcut();
+    // Adds one to the registry's RunCount (created as 1 when absent); the last step of InitWindow.
+    void IncrementRunCount();
+    const std::wstring& ShortcutIconFolderForTesting() const { return m_shortcutIconFolder; }
+
+    // The answer of a message box the commands show (text, caption, type); the default shows it.
+    using MessageBoxShow = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+    static void SetMessageBoxForTesting(MessageBoxShow show);
+    static int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+    // The command line HandleShortcutOption reads instead of the process's own (null: its own).
+    static void SetCommandLineForTesting(const wchar_t* commandLine);
+    // The folder desktop shortcuts go to instead of the user's desktop (null: the desktop).
+    static void SetDesktopFolderForTesting(const wchar_t* folder);
 
     const std::vector<TGameTabInfo>& GameTabs() const { return m_gameTabs.Records(); }
     CConfigStore* ConfigStore() const { return m_pConfig; }
@@ -101,8 +156,9 @@ private:
     void OpenFirstLoginPage();
     void CheckVersion();
     void StartPollers();
-    void CountRun();
     void StopPollers();
+
+    void OpenMenu(EMenuKind kind, const wchar_t* file, POINT screenPoint, DWORD alignment);
 
     bool m_bCaptionDrag = false;
     POINT m_ptDragStart = {0, 0};
@@ -128,6 +184,12 @@ private:
     CNewsTicker m_news{g_userInfo.news};
 
     CConfigStore* m_pConfig = nullptr;
+
+    std::unique_ptr<CMenuWnd> m_menus[kMenuKinds];
+    CTrayIcon m_trayIcon;
+    bool m_bTrayIconAdded = false;
+    std::vector<HWND> m_hiddenWindows;  // the windows of the last boss-key hiding
+    std::wstring m_shortcutIconFolder;   // "...\\Kelvo游戏盒子\\Shortcut\\"; empty when unknown
 };
 
 extern CMainFrameWnd* g_mainFrame;

@@ -62,8 +62,10 @@ bool IsAddressForIE(const std::string& url) {
 }
 
 bool OpenInIE(const std::string& url) {
-    if (!IsAddressForIE(url)) return false;
-    const std::string parameter = "\"" + url + "\"";
-    HINSTANCE result = ::ShellExecuteA(nullptr, "open", "iexplore.exe", parameter.c_str(), nullptr, SW_SHOW);
+    // No address (a page the user record lacks): Internet Explorer on its own start page.
+    if (!url.empty() && !IsAddressForIE(url)) return false;
+    const std::string parameter = url.empty() ? std::string() : "\"" + url + "\"";
+    HINSTANCE result = ::ShellExecuteA(nullptr, "open", "iexplore.exe", url.empty() ? nullptr : parameter.c_str(),
+                                       nullptr, SW_SHOW);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -47,6 +47,7 @@ void ExternalJumpToIE(const std::string& url);
 // without double quotes or control characters, so a page cannot turn it into another argument
 // or a local file.
 bool IsAddressForIE(const std::string& url);
-// Starts "iexplore.exe" with the address in double quotes (ShellExecuteA, "open", SW_SHOW).
-// False when the address is refused or the start failed.
+// Starts "iexplore.exe" with the address in double quotes (ShellExecuteA, "open", SW_SHOW); an
+// empty address starts it without one, on its own start page. False when the address is refused
+// or the start failed.
 bool OpenInIE(const std::string& url);

@@ -1,6 +1,11 @@
 #include "client/core/SecondaryWindows.h"
 
+#include "client/core/ConfigStore.h"
+#include "client/core/LoginWnd.h"
+#include "client/core/MainFrameWnd.h"
+#include "client/windows/AboutWnd.h"
 #include "client/windows/AddAccountWnd.h"
+#include "client/windows/CloseTipWnd.h"
 #include "client/windows/GiftWnd.h"
 #include "client/windows/MgrAccountWnd.h"
 #include "client/windows/PageWindows.h"
@@ -13,6 +18,20 @@ CWindowWnd* Make() {
     return new T;
 }
 
+CWindowWnd* MakeChangeUserLogin() { return new CLoginWnd(true); }
+
+// The close tip's confirmation acts on the main window: hide to the tray, or end the client.
+void ConfirmClose(bool exitProgram) {
+    if (!g_mainFrame) return;
+    if (exitProgram) {
+        g_mainFrame->RemoveTrayIcon();
+        g_mainFrame->PostMessage(WM_CLOSE);
+    } else {
+        g_mainFrame->HideToTray();
+    }
+}
+CWindowWnd* MakeCloseTip() { return new CCloseTipWnd(&CConfigStore::Instance(), &ConfirmClose); }
+
 constexpr TPlacement kNoPlacement{};
 constexpr TPlacement BelowLeftOf(const wchar_t* control) {
     return {control, ECorner::BottomLeft, ECorner::TopLeft};
@@ -21,9 +40,11 @@ constexpr TPlacement BelowLeftOf(const wchar_t* control) {
 }  // namespace
 
 namespace SecondaryWindows {
+const TOpenerRow kChangeUser{WindowIds::kChangeUserLogin, &MakeChangeUserLogin, kNoPlacement, false};
 const TOpenerRow kShutdown{WindowIds::kShutdown, nullptr, BelowLeftOf(L"more"), false};
-const TOpenerRow kCloseTip{WindowIds::kCloseTip, nullptr, kNoPlacement, false};
-const TOpenerRow kAbout{WindowIds::kAbout, nullptr, kNoPlacement, false};
+const TOpenerRow kCloseTip{WindowIds::kCloseTip, &MakeCloseTip, kNoPlacement, false};
+const TOpenerRow kHead{WindowIds::kHead, nullptr, kNoPlacement, false};
+const TOpenerRow kAbout{WindowIds::kAbout, &Make<CAboutWnd>, kNoPlacement, false};
 const TOpenerRow kUpdate{WindowIds::kUpdate, &Make<CUpdateWnd>, kNoPlacement, false};
 const TOpenerRow kSetting{WindowIds::kSetting, nullptr, kNoPlacement, false};
 const TOpenerRow kAddAccount{WindowIds::kAddAccount, &Make<CAddAccountWnd>, BelowLeftOf(L"XHBtn2"), false};

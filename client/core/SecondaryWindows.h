@@ -5,8 +5,10 @@
 #include "client/core/WindowOpener.h"
 
 namespace SecondaryWindows {
+extern const TOpenerRow kChangeUser;  // the login window in change-user mode
 extern const TOpenerRow kShutdown;    // top-left at the bottom-left of "more"
 extern const TOpenerRow kCloseTip;
+extern const TOpenerRow kHead;
 extern const TOpenerRow kAbout;
 extern const TOpenerRow kUpdate;
 extern const TOpenerRow kSetting;

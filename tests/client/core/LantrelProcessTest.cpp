@@ -18,6 +18,7 @@
 #include "ServiceLog.h"
 #include "WindowSearch.h"
 #include "client/core/ClientStartup.h"
+#include "client/core/ConfigStore.h"
 #include "common/WindowMessages.h"
 #include "tools/CryptoTools.h"
 #include "tools/ScopedHandle.h"
@@ -32,10 +33,10 @@ std::wstring LantrelFolder() { return TestEnv::ProgramFolder() + L"..\\..\\..\\c
 // A client process this test started; ended at the end of the test if it is still running.
 class ClientProcess {
 public:
-    bool Start() {
+    bool Start(const std::wstring& arguments = std::wstring()) {
         const std::wstring folder = LantrelFolder();
         const std::wstring exe = folder + L"Lantrel.exe";
-        std::wstring command = L"\"" + exe + L"\"";
+        std::wstring command = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW si = {sizeof(si)};
         PROCESS_INFORMATION pi = {};
         if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
@@ -120,6 +121,12 @@ protected:
             << "Lantrel.exe is not built";
         // No client of an earlier test may still hold the single-instance mutex.
         PumpUntil([]() { return TestSupport::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty(); }, 10000);
+        // The first-run guide (modal at the main window's start) has been seen; read afresh, as
+        // the clients of earlier tests changed the file.
+        CConfigStore store(CConfigStore::DefaultPath());
+        CConfigStore::CLock lock(store);
+        store.Document().SetBool("Guide", true);
+        store.Document().Save();
     }
     void TearDown() override { CoUninitialize(); }
 };
@@ -336,6 +343,81 @@ TEST_F(LantrelProcess, SingleInstance_AHungMainWindowDoesNotHangTheSecondStart) 
     EXPECT_EQ(code, 0u);
     EXPECT_LT(GetTickCount() - start, 15000u);
     TestSupport::Pump(200);
+}
+
+
+// Logs the player 张三 in through the login page of that client; its visible main window, or null.
+HWND LogInThroughThePage(const ClientProcess& client) {
+    HWND login = WaitForVisibleLogin(client);
+    if (!login) return nullptr;
+    HWND page = TestSupport::FindDescendant(login, L"KelvoBrowserPage");
+    if (TestSupport::ValueByName(page, L"autologinstate") == kAutoOn) {
+        if (!TestSupport::ClickByName(page, L"autologin")) return nullptr;
+        PumpUntil([&]() { return TestSupport::ValueByName(page, L"autologinstate") == kAutoOff; }, 5000);
+    }
+    if (!TestSupport::FillByName(page, L"username", L"张三") || !TestSupport::FillByName(page, L"password", L"zhangsan") ||
+        !TestSupport::ClickByName(page, L"loginbtn"))
+        return nullptr;
+    HWND main = nullptr;
+    PumpUntil([&]() {
+        for (HWND w : TestSupport::TopLevelWindows(WindowIds::kMainFrame.className, WindowIds::kMainFrame.title))
+            if (ProcessOf(w) == client.Id() && IsWindowVisible(w)) main = w;
+        return main != nullptr;
+    }, 30000);
+    return main;
+}
+
+bool AnyQueryHolds(const std::vector<TestSupport::LoggedRequest>& requests, const std::string& text) {
+    for (const auto& request : requests)
+        if (request.query.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// A desktop shortcut's option: the game page of its server, or without a server the game's
+// server-opening page, opens as a tab once the main window stands.
+TEST_F(LantrelProcess, ShortcutOption_OpensTheGameOrItsServerOpeningPageAfterTheLogin) {
+    const struct {
+        const wchar_t* value;
+        const char* gid;
+        const char* pagePath;
+    } cases[] = {
+        {L"gid=1001|sid=2|gName=烈焰传奇|sName=双线2区|user=someone||", "1001", "/game/play/1001/2/"},
+        {L"gid=1002|sid=|gName=龙城霸业|sName=|user=someone||", "1002", "/box/welcome/kaifu"},
+    };
+    for (const auto& c : cases) {
+        const long long since = TestSupport::LogSequence();
+        ClientProcess client;
+        ASSERT_TRUE(client.Start(std::wstring(L"--shortcut=\"") + c.value + L"\""));
+        HWND main = LogInThroughThePage(client);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(PumpUntil([&]() {
+            return AnyQueryHolds(TestSupport::LoggedRequests("/box/login/geturlbygid", since), std::string("gid=") + c.gid);
+        }, 10000)) << "a tab of game " << c.gid << " was opened";
+        EXPECT_TRUE(PumpUntil([&]() { return !TestSupport::LoggedPageLoads(c.pagePath, since).empty(); }, 20000))
+            << "its page " << c.pagePath << " was loaded in the tab";
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(client.WaitExit(30000), 0);
+    }
+}
+
+// The start options are read when the main window starts: an unknown one ends the client with
+// code 1, "help" with code 0.
+TEST_F(LantrelProcess, StartOptions_UnknownEndsWithOneAndHelpWithZeroAfterTheLogin) {
+    const struct {
+        const wchar_t* arguments;
+        long code;
+    } cases[] = {{L"--foo", 1}, {L"--shortcut", 1}, {L"--help", 0}};
+    for (const auto& c : cases) {
+        ClientProcess client;
+        ASSERT_TRUE(client.Start(c.arguments));
+        HWND login = WaitForVisibleLogin(client);
+        ASSERT_NE(login, nullptr) << "the login comes first";
+        HWND page = TestSupport::FindDescendant(login, L"KelvoBrowserPage");
+        ASSERT_TRUE(TestSupport::FillByName(page, L"username", L"张三"));
+        ASSERT_TRUE(TestSupport::FillByName(page, L"password", L"zhangsan"));
+        ASSERT_TRUE(TestSupport::ClickByName(page, L"loginbtn"));
+        EXPECT_EQ(client.WaitExit(30000), c.code) << c.arguments;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ToolkitForTests.h"
 #include "WindowSearch.h"
 #include "controls/ControlTestWindow.h"
+#include "MainFrameForTests.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
@@ -105,6 +106,7 @@ bool AnswerNo(HWND) { return false; }
 // and a completed login (the stand-in's player "test", through the user-data request).
 bool SetUpClientForTesting() {
     ::OleInitialize(nullptr);
+    PrepareMainFrameStartForTesting(L"client_mainwnd_test.exe");
     if (!TestSupport::UseSkinArchiveFromResource()) return false;
     const std::string handover = TestSupport::LoginHandoverUrl("test", "test");
     return !handover.empty() && FetchUserInfo(handover);
@@ -718,3 +720,6 @@ TEST(MainFrameUpdate, OfferedUpdateOpensTheUpdateWindowAtStart) {
 }
 
 }  // namespace
+
+// The same set-up for the other main-window test files of this program.
+bool SetUpMainFrameClientForTesting() { return SetUpClientForTesting(); }

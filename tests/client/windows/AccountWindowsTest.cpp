@@ -16,6 +16,7 @@
 #include "Accessibility.h"
 #include "MessagePump.h"
 #include "ServiceLog.h"
+#include "MainFrameForTests.h"
 #include "client/core/ConfigStore.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/PageTargets.h"
@@ -65,6 +66,7 @@ protected:
         g_userInfo.game_url = TestEnv::ServiceUrl("/box/hall/games?uid=10002");
         CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
         CMgrAccountWnd::SetDeleteQuestionForTesting(&AnswerYes);
+        PrepareMainFrameStartForTesting(L"client_windows_account_test.exe");
         s_frame = new CMainFrameWnd;
         s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                  WS_EX_STATICEDGE | WS_EX_APPWINDOW);

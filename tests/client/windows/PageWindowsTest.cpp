@@ -15,6 +15,7 @@
 #include "SkinForTests.h"
 #include "TestEnvironment.h"
 #include "WindowSearch.h"
+#include "MainFrameForTests.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/SecondaryWindows.h"
 #include "client/core/UserInfo.h"
@@ -40,6 +41,7 @@ protected:
         g_userInfo.box_page = TestEnv::ServiceUrl("/box/hall?uid=10002");
         g_userInfo.game_url = TestEnv::ServiceUrl("/box/hall/games?uid=10002");
         CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+        PrepareMainFrameStartForTesting(L"client_page_windows_test.exe");
         s_frame = new CMainFrameWnd;
         s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                  WS_EX_STATICEDGE | WS_EX_APPWINDOW);
