@@ -134,7 +134,11 @@ LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
             ShowTrayMenu();
         }
         break;
-    case WM_RELOAD_USER_INFO: ShowUserInfo(); break;
+    case WM_RELOAD_USER_INFO:
+        // An avatar chosen for the previous player is not reported for the new one.
+        if (HWND head = FindWindowByIdentity(WindowIds::kHead)) ::PostMessageW(head, WM_CLOSE, 0, 0);
+        ShowUserInfo();
+        break;
     case WM_SHOW_GAME_CENTER:
         if (auto* option = dynamic_cast<COptionUI*>(m_PaintManager.FindControl(L"HomePageTab1"))) option->Selected(true);
         break;

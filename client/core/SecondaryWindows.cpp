@@ -3,10 +3,12 @@
 #include "client/core/ConfigStore.h"
 #include "client/core/LoginWnd.h"
 #include "client/core/MainFrameWnd.h"
+#include "client/core/controls/HeadUI.h"
 #include "client/windows/AboutWnd.h"
 #include "client/windows/AddAccountWnd.h"
 #include "client/windows/CloseTipWnd.h"
 #include "client/windows/GiftWnd.h"
+#include "client/windows/HeadWnd.h"
 #include "client/windows/MgrAccountWnd.h"
 #include "client/windows/PageWindows.h"
 #include "client/windows/UpdateWnd.h"
@@ -19,6 +21,12 @@ CWindowWnd* Make() {
 }
 
 CWindowWnd* MakeChangeUserLogin() { return new CLoginWnd(true); }
+
+// The avatar chooser shows its choices on the main window's avatar.
+CWindowWnd* MakeHeadChooser() {
+    CHeadUI* head = g_mainFrame ? dynamic_cast<CHeadUI*>(g_mainFrame->GetPaintManager()->FindControl(L"Head")) : nullptr;
+    return new CHeadWnd(head);
+}
 
 // The close tip's confirmation acts on the main window: hide to the tray, or end the client.
 void ConfirmClose(bool exitProgram) {
@@ -43,7 +51,7 @@ namespace SecondaryWindows {
 const TOpenerRow kChangeUser{WindowIds::kChangeUserLogin, &MakeChangeUserLogin, kNoPlacement, false};
 const TOpenerRow kShutdown{WindowIds::kShutdown, nullptr, BelowLeftOf(L"more"), false};
 const TOpenerRow kCloseTip{WindowIds::kCloseTip, &MakeCloseTip, kNoPlacement, false};
-const TOpenerRow kHead{WindowIds::kHead, nullptr, kNoPlacement, false};
+const TOpenerRow kHead{WindowIds::kHead, &MakeHeadChooser, kNoPlacement, false};
 const TOpenerRow kAbout{WindowIds::kAbout, &Make<CAboutWnd>, kNoPlacement, false};
 const TOpenerRow kUpdate{WindowIds::kUpdate, &Make<CUpdateWnd>, kNoPlacement, false};
 const TOpenerRow kSetting{WindowIds::kSetting, nullptr, kNoPlacement, false};
