@@ -50,3 +50,12 @@ convert -size 56x56 xc:none -fill "#FFF0E8" -stroke "#D67249" -strokewidth 2 -dr
   -draw "line 20,37 20,42" -draw "line 28,37 28,42" -draw "line 36,37 36,42" \
   -fill "#FFFFFF" -stroke none -draw "rectangle 22,24 34,32" \
   "$D/memory.png"
+
+# Check boxes and radio buttons, 16 x 16, cleared and ticked.
+convert -size 16x16 xc:none -fill "#FFFFFF" -stroke "#C9A898" -draw "roundrectangle 0.5,0.5 15.5,15.5 2,2" \
+  "$D/check_normal.png"
+convert -size 16x16 xc:none -fill "#D67249" -stroke "#B85530" -draw "roundrectangle 0.5,0.5 15.5,15.5 2,2" \
+  -stroke "#FFFFFF" -strokewidth 2 -fill none -draw "polyline 4,8 7,11 12,5" "$D/check_selected.png"
+convert -size 16x16 xc:none -fill "#FFFFFF" -stroke "#C9A898" -draw "circle 7.5,7.5 7.5,0.5" "$D/radio_normal.png"
+convert -size 16x16 xc:none -fill "#FFFFFF" -stroke "#B85530" -draw "circle 7.5,7.5 7.5,0.5" \
+  -fill "#D67249" -stroke none -draw "circle 7.5,7.5 7.5,3.5" "$D/radio_selected.png"
