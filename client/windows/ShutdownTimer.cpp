@@ -2,6 +2,7 @@
 
 #include "client/core/DateSpan.h"
 #include "client/core/ThreadJoin.h"
+#include "client/windows/ProcessPrivilege.h"
 #include "tools/TextTools.h"
 
 std::atomic<int> g_shutdownMode{0};
@@ -79,18 +80,7 @@ EShutdownStep ShutdownStepAt(double now, double target) {
     return now < target + kActWindowDays ? EShutdownStep::Act : EShutdownStep::Missed;
 }
 
-bool EnableShutdownPrivilege() {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
-    TOKEN_PRIVILEGES privileges = {};
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    bool adjusted = false;
-    if (::LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid))
-        adjusted = ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) != FALSE;
-    ::CloseHandle(token);
-    return adjusted;
-}
+bool EnableShutdownPrivilege() { return EnableProcessPrivilege(L"SeShutdownPrivilege"); }
 
 void StopShutdownTimer() {
     if (!g_shutdownThreadStarted) return;

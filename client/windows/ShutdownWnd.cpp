@@ -102,18 +102,3 @@ void CShutdownWnd::ResetShutdown() {
     UpdateCountdown();
     StopShutdownTimer();
 }
-
-void OpenShutdownWnd(HWND mainWindow, const RECT& moreButtonOnScreen) {
-    HWND window = ::FindWindowW(WindowIds::kShutdown.className, WindowIds::kShutdown.title);
-    if (window) return;
-    auto* shutdown = new CShutdownWnd;
-    window = shutdown->Create(mainWindow, WindowIds::kShutdown.title,
-                              WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU,
-                              WS_EX_STATICEDGE | WS_EX_APPWINDOW);
-    if (!window) {
-        delete shutdown;
-        return;
-    }
-    ::SetWindowPos(window, nullptr, moreButtonOnScreen.left, moreButtonOnScreen.bottom, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}

@@ -2,8 +2,9 @@
 // "ShutdownWnd.xml" (380 x 280). The player picks shut down, restart or log off ("OptShutdown",
 // "OptReboot", "OptLogoff") and a local date and minute in two system pickers; "ApplyBtn" sets the
 // order and restarts the timer thread (ShutdownTimer.h), "ResetBtn" clears it. The label shows the
-// time left as computed at opening. Opened by OpenShutdownWnd, one at a time; modeless; lives on
-// the heap and frees itself when destroyed. No messages of its own.
+// time left as computed at opening. Opened by the main window's opener row (one at a time, found
+// by class and title, placed below "more"); modeless; lives on the heap and frees itself when
+// destroyed. No messages of its own.
 #pragma once
 
 // The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
@@ -40,7 +41,3 @@ private:
 
     TDatePickers m_pickers;
 };
-
-// The main window's "MoreMenuShutdown": opens the window unless one is open, and puts the new
-// window's top-left corner at the bottom-left corner of the "more" button (screen coordinates).
-void OpenShutdownWnd(HWND mainWindow, const RECT& moreButtonOnScreen);

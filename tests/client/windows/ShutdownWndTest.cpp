@@ -236,16 +236,4 @@ TEST_F(ShutdownWindow, OrderSet_ShowsItsTypeAndTimeLeftAndResetClearsIt) {
     EXPECT_TRUE(g_actions.empty());
 }
 
-TEST_F(ShutdownWindow, Opener_PlacesTheWindowBelowTheButtonAndOpensOneOnly) {
-    const RECT button = {200, 100, 260, 130};
-    OpenShutdownWnd(nullptr, button);
-    OpenShutdownWnd(nullptr, RECT{0, 0, 10, 10});
-    const auto windows = UiTest::TopLevelWindows(WindowIds::kShutdown.className, WindowIds::kShutdown.title);
-    ASSERT_EQ(windows.size(), 1u);
-    RECT own;
-    GetWindowRect(windows[0], &own);
-    EXPECT_EQ(own.left, 200);
-    EXPECT_EQ(own.top, 130);
-}
-
 }  // namespace
