@@ -9,6 +9,9 @@ set -euo pipefail
 D="$(cd "$(dirname "${BASH_SOURCE[0]}")/../skin" && pwd)/clock"
 mkdir -p "$D"
 
+# Without time stamps, so that drawing again changes only the pictures that changed.
+convert() { command convert -define png:exclude-chunks=date,time "$@"; }
+
 # Pop-up background, 330 x 215: a warm band on top, a white body, a thin frame.
 convert -size 330x215 xc:"#FFFFFF" \
   \( -size 330x40 gradient:"#F08A5A"-"#D67249" \) -geometry +0+0 -composite \
@@ -28,8 +31,9 @@ convert -size 48x48 xc:none \
 
 # Row buttons of the clock list, 20 x 20: a pencil and a cross.
 edit() {  # state colour
-  convert -size 20x20 xc:none -stroke "$2" -strokewidth 2 -fill none \
-    -draw "line 4,16 15,5" -draw "line 3,17 6,17" -draw "line 3,17 3,14" -draw "line 13,3 17,7" \
+  convert -size 20x20 xc:none -stroke "$2" -strokewidth 1 -fill "$2" \
+    -draw "polygon 13,3 17,7 8,16 4,12" -draw "polygon 4,12 8,16 3,17" \
+    -stroke none -fill white -draw "line 12,5 15,8" \
     "$D/edit_$1.png"
 }
 del() {

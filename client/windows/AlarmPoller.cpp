@@ -1,5 +1,6 @@
 #include "client/windows/AlarmPoller.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "client/core/DateSpan.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Only the UI thread starts and stops the poller; the poller reads the target, hence atomic.
 bool g_clockThreadStarted = false;
-volatile LONG_PTR g_alarmTarget = 0;
+std::atomic<HWND> g_alarmTarget{nullptr};
 CConfigStore* g_testStore = nullptr;
 
 constexpr DWORD kCycleMs = 500;
@@ -24,8 +25,7 @@ double NowAsOleDate() {
     return OleDateFromSystemTime(now);
 }
 
-HWND Target() { return reinterpret_cast<HWND>(InterlockedCompareExchangePointer(
-    reinterpret_cast<PVOID volatile*>(&g_alarmTarget), nullptr, nullptr)); }
+HWND Target() { return g_alarmTarget.load(); }
 
 void* CheckAlarmClocks(void*) {
     // The daily memory lives as long as this poller; a restarted poller only follows an edit, and
@@ -88,7 +88,7 @@ void StopAlarmPoller() {
 
 void StartAlarmPoller(HWND mainWindow) {
     StopAlarmPoller();
-    InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&g_alarmTarget), mainWindow);
+    g_alarmTarget = mainWindow;
     g_clockThreadStarted = pthread_create(&g_clockThread, nullptr, &CheckAlarmClocks, nullptr) == 0;
 }
 

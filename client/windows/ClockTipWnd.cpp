@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "client/core/WindowOpener.h"
 #include "client/windows/AlarmPoller.h"
 #include "client/windows/ClockGameUrl.h"
 #include "tools/TextTools.h"
@@ -32,11 +33,9 @@ std::deque<TClockInfo>& Waiting() {
 }
 
 void CreateClockTip(const TClockInfo& clock) {
+    // No owner: the pop-up stays above other programs, also while the main window is hidden.
     auto* window = new CClockTipWnd(clock);
-    if (!window->Create(nullptr, WindowIds::kClockTip.title,
-                        WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU,
-                        WS_EX_STATICEDGE | WS_EX_APPWINDOW | WS_EX_TOPMOST))
-        delete window;
+    window->Create(nullptr, WindowIds::kClockTip.title, kSecondaryWindowStyle, kSecondaryWindowExStyle | WS_EX_TOPMOST);
 }
 
 void StopSound() { Player()(nullptr, SND_FILENAME); }

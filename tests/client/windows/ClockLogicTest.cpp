@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "client/core/DateSpan.h"
+#include "client/windows/AddClockRules.h"
 #include "client/windows/AlarmPoller.h"
 #include "client/windows/ClockGameUrl.h"
+#include "client/windows/ClockTexts.h"
+#include "tools/TextTools.h"
 
 namespace {
 
@@ -115,6 +118,104 @@ TEST(ClockGameUrl, ChineseUrlAndUser_ComeInTheSystemCodePageAndUtf8Encoded) {
     // "逍遥" is E5 D0 D2 A3 in code page 936 and E9 80 8D E9 81 A5 in UTF-8.
     EXPECT_EQ(GameUrlFromReply("{\"url\": \"http://h/p?n=\xE9\x80\x8D\"}", "\xE5\xD0\xD2\xA3"),
               "http://h/p?n=\xE5\xD0&username=%E9%80%8D%E9%81%A5");
+}
+
+TEST(ClockChoice, Game_GivenOrTheListsDefaultOverriddenByTabThenByTheEditedClock) {
+    const TSelectedGameTab tab{"1002", "7"};
+    TClockInfo edited;
+    edited.strGameId = "1003";
+    edited.strServerId = "5";
+    TClockChoiceContext none, withTab, editing, both;
+    withTab.tab = &tab;
+    editing.edited = &edited;
+    both.tab = &tab;
+    both.edited = &edited;
+    EXPECT_EQ(DefaultClockGameId("", "1001", none), "1001");
+    EXPECT_EQ(DefaultClockGameId("", "1001", withTab), "1002");
+    EXPECT_EQ(DefaultClockGameId("", "1001", editing), "1003");
+    EXPECT_EQ(DefaultClockGameId("", "1001", both), "1003");
+    EXPECT_EQ(DefaultClockGameId("9", "1001", both), "9") << "a preset game is searched as given";
+    EXPECT_EQ(DefaultClockGameId("", "", none), "");
+}
+
+TEST(ClockChoice, Server_PresetWhileItsGameThenDefaultsTabAndEditedClock) {
+    const TSelectedGameTab tab{"1002", "7"};
+    const TSelectedGameTab tabWithoutServer{"1002", ""};
+    TClockInfo edited;
+    edited.strGameId = "1003";
+    edited.strServerId = "5";
+    TClockChoiceContext none, withTab, noServerTab, editing, preset;
+    withTab.tab = &tab;
+    noServerTab.tab = &tabWithoutServer;
+    editing.edited = &edited;
+    preset.presetGid = "1001";
+    preset.presetSid = "2";
+    struct Case {
+        const char* what;
+        const TClockChoiceContext* context;
+        const char* gid;
+        const char* listDefault;
+        const char* first;
+        const char* expected;
+    } cases[] = {
+        {"list default", &none, "1001", "1", "3", "1"},
+        {"first server without default", &none, "1001", "", "3", "3"},
+        {"empty list", &none, "1001", "", "", ""},
+        {"tab's server", &withTab, "1002", "1", "3", "7"},
+        {"tab without server", &noServerTab, "1002", "1", "3", "1"},
+        {"edited clock's game", &editing, "1003", "6", "6", "5"},
+        {"another game while editing", &editing, "1001", "1", "1", "1"},
+        {"preset game", &preset, "1001", "1", "1", "2"},
+        {"another game than the preset's", &preset, "1002", "1", "1", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultClockServerId(c.gid, c.listDefault, c.first, *c.context), c.expected) << c.what;
+}
+
+TEST(ClockMoment, OneShotInThePastIsRefusedDailyNever) {
+    const double alarm = Date(2027, 3, 10, 10, 30, 0);
+    struct Case {
+        double nowAfter;  // seconds
+        bool daily;
+        bool refused;
+    } cases[] = {
+        {-60, false, false}, {0, false, false}, {0.4, false, false}, {1, false, true},
+        {60, false, true},   {86400, true, false}, {60, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsClockMomentRefused(alarm + c.nowAfter * kSecond, alarm, c.daily), c.refused) << c.nowAfter;
+}
+
+TEST(ClockMoment, PresetTime_IsLocalTimeOrNothing) {
+    SYSTEMTIME time = {};
+    ASSERT_TRUE(TimeToSystemTime(600, time));
+    FILETIME utc, local;
+    SYSTEMTIME expected;
+    // 600 s after 1970-01-01 00:00 UTC, in this machine's local time.
+    const unsigned long long ticks = 116444736000000000ULL + 600ULL * 10000000ULL;
+    utc.dwLowDateTime = static_cast<DWORD>(ticks);
+    utc.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &expected);
+    EXPECT_EQ(time.wYear, expected.wYear);
+    EXPECT_EQ(time.wHour, expected.wHour);
+    EXPECT_EQ(time.wMinute, 10);
+    EXPECT_FALSE(TimeToSystemTime(-1, time));
+}
+
+TEST(ClockTexts, Row_DailyOneShotAndTodayOnlyWhereTheDateStands) {
+    const std::string today = "2027-03-10";
+    TClockInfo clock = Clock(Date(2027, 3, 10, 8, 5, 0), false);
+    clock.strGameName = "Game 2027-03-10";
+    clock.strServerName = "S1";
+    EXPECT_EQ(AnsiToWide(ClockRowText(clock, today)), L"今天 08:05  Game 2027-03-10-S1");
+    clock.TimeSet = Date(2027, 3, 11, 23, 59, 0);
+    EXPECT_EQ(AnsiToWide(ClockRowText(clock, today)), L"2027-03-11 23:59  Game 2027-03-10-S1");
+    clock.bTipEveryDay = true;
+    clock.TimeSet = Date(2020, 1, 1, 7, 0, 0);
+    EXPECT_EQ(AnsiToWide(ClockRowText(clock, today)), L"每天 07:00  Game 2027-03-10-S1");
+    SYSTEMTIME day = {2027, 3, 0, 10, 0, 0, 0, 0};
+    EXPECT_EQ(ClockDateText(day), today);
 }
 
 }  // namespace
