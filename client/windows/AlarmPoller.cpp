@@ -27,10 +27,11 @@ double NowAsOleDate() {
 
 HWND Target() { return g_alarmTarget.load(); }
 
+// Outlives a poller, so that a restart in a daily clock's window does not fire it again. Only
+// the poller thread uses it, and a new poller starts only after the old one was joined.
+CDailyAlarmMemory g_daily;
+
 void* CheckAlarmClocks(void*) {
-    // The daily memory lives as long as this poller; a restarted poller only follows an edit, and
-    // an edited clock counts as another clock anyway.
-    CDailyAlarmMemory daily;
     for (;;) {
         pthread_testcancel();
         ::Sleep(kCycleMs);
@@ -46,7 +47,7 @@ void* CheckAlarmClocks(void*) {
                 ::Sleep(kAfterAlarmMs);
                 break;
             case EAlarmKind::Daily:
-                if (!daily.Take(i, clock, now)) break;
+                if (!g_daily.Take(i, clock, now)) break;
                 ::PostMessageW(Target(), WM_CLOCK_ALARM, static_cast<WPARAM>(i), 0);
                 ::Sleep(kAfterAlarmMs);
                 break;

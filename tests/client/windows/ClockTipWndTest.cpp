@@ -229,6 +229,7 @@ TEST_F(ClockTest, RestartAfterStart_LeavesOnePollerForTheSameWindow) {
     const double moment = Now() + 1 * kSecond;
     ASSERT_EQ(m_store->UpdateClock(1, Clock(moment, true)), EStoreResult::Saved);
     ASSERT_TRUE(PumpUntil([]() { return Count(WM_CLOCK_ALARM) > 0; }, 8000));
+    RestartAlarmPoller();  // a clock stored meanwhile
     Pump(4000);
     EXPECT_EQ(Count(WM_CLOCK_ALARM), 1u) << "one poller, and a daily clock once a day";
 }
