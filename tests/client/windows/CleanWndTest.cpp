@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "MessagePump.h"
+#include "SkinForTests.h"
+#include "WindowSearch.h"
 #include "WindowPicture.h"
-#include "common/SkinArchive.h"
 #include "common/WindowMessages.h"
 #include "client/windows/CleanLogic.h"
 #include "client/windows/CleanWnd.h"
 
 namespace {
 
-using UiTest::Pump;
-using UiTest::PumpUntil;
+using TestSupport::Pump;
+using TestSupport::PumpUntil;
 
 void WriteFile(const std::wstring& path, size_t bytes) {
     std::ofstream out(path.c_str(), std::ios::binary);
@@ -158,8 +159,7 @@ class CleanWindow : public CleanFolders {
 protected:
     static void SetUpTestSuite() {
         OleInitialize(nullptr);
-        CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-        UseSkinArchiveResource(L"IDR_ZIPRES");
+        TestSupport::UseSkinArchiveFromResource();
     }
     static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
@@ -180,7 +180,7 @@ protected:
         });
     }
     void TearDown() override {
-        for (HWND w : UiTest::TopLevelWindows(WindowIds::kClean.className, nullptr)) DestroyWindow(w);
+        for (HWND w : TestSupport::TopLevelWindows(WindowIds::kClean.className, nullptr)) DestroyWindow(w);
         Pump(30);
         CCleanWnd::SetCacheFolderForTesting(L"");
         CCleanWnd::SetMemoryLoadReaderForTesting(nullptr);
@@ -223,7 +223,7 @@ TEST_F(CleanWindow, Opening_ShowsTheCacheSizeAndTheMemoryLoad) {
     GetClientRect(window->GetHWND(), &rc);
     EXPECT_EQ(rc.right, 440);
     EXPECT_EQ(rc.bottom, 300);
-    SavePicture(window->GetHWND(), L"clean-open.bmp");
+    TestSupport::WindowPicture(window->GetHWND()).SaveBeside(L"clean-open.bmp");
 }
 
 TEST_F(CleanWindow, HighLoad_ShowsTheOrangeTip) {
@@ -264,7 +264,7 @@ TEST_F(CleanWindow, MemoryOnly_TrimsEveryOpenableProcessAndLeavesTheCache) {
     EXPECT_FALSE(Visible(window, L"CancelBtn"));
     EXPECT_TRUE(Visible(window, L"Progress1"));
     EXPECT_FALSE(Visible(window, L"Progress2"));
-    SavePicture(window->GetHWND(), L"clean-memory.bmp");
+    TestSupport::WindowPicture(window->GetHWND()).SaveBeside(L"clean-memory.bmp");
 }
 
 TEST_F(CleanWindow, Both_DeletesTheCacheAndReportsWhatWent) {
@@ -276,7 +276,7 @@ TEST_F(CleanWindow, Both_DeletesTheCacheAndReportsWhatWent) {
     EXPECT_FALSE(Exists(m_cache));
     EXPECT_EQ(Text(window, L"msg"), L"已清理3MB缓存，增加6%可用内存");
     EXPECT_EQ(Text(window, L"CacheNum"), L"0MB");
-    SavePicture(window->GetHWND(), L"clean-done.bmp");
+    TestSupport::WindowPicture(window->GetHWND()).SaveBeside(L"clean-done.bmp");
 }
 
 TEST_F(CleanWindow, LockedFileAndLink_StopTheDeletionAndTheLinkTargetSurvives) {

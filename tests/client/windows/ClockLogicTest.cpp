@@ -2,6 +2,7 @@
 // day, and the game address request and reply.
 #include <gtest/gtest.h>
 
+#include "TimeForTests.h"
 #include "client/core/DateSpan.h"
 #include "client/windows/AddClockRules.h"
 #include "client/windows/AlarmPoller.h"
@@ -14,14 +15,7 @@ namespace {
 constexpr double kSecond = 1.0 / 86400;
 
 double Date(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME t = {};
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    return OleDateFromSystemTime(t);
+    return OleDateFromSystemTime(TestSupport::SystemTimeOf(year, month, day, hour, minute, second));
 }
 
 TClockInfo Clock(double moment, bool daily, const char* gid = "1001") {
@@ -214,8 +208,7 @@ TEST(ClockTexts, Row_DailyOneShotAndTodayOnlyWhereTheDateStands) {
     clock.bTipEveryDay = true;
     clock.TimeSet = Date(2020, 1, 1, 7, 0, 0);
     EXPECT_EQ(AnsiToWide(ClockRowText(clock, today)), L"每天 07:00  Game 2027-03-10-S1");
-    SYSTEMTIME day = {2027, 3, 0, 10, 0, 0, 0, 0};
-    EXPECT_EQ(ClockDateText(day), today);
+    EXPECT_EQ(ClockDateText(TestSupport::SystemTimeOf(2027, 3, 10)), today);
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "MessagePump.h"
+#include "PlainWindow.h"
+#include "ServiceLog.h"
+#include "SkinForTests.h"
+#include "WindowSearch.h"
 #include "WindowPicture.h"
-#include "common/SkinArchive.h"
 #include "common/WindowMessages.h"
 #include "client/core/DateSpan.h"
 #include "client/core/UserInfo.h"
@@ -25,8 +28,8 @@
 
 namespace {
 
-using UiTest::Pump;
-using UiTest::PumpUntil;
+using TestSupport::Pump;
+using TestSupport::PumpUntil;
 
 constexpr double kSecond = 1.0 / 86400;
 
@@ -79,12 +82,7 @@ LRESULT CALLBACK EditingMainStandInProc(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 HWND MakeMainStandIn() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = &MainStandInProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ClockTestMainStandIn";
-    RegisterClassW(&wc);
-    return CreateWindowW(wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    return TestSupport::CreatePlainWindow(L"ClockTestMainStandIn", &MainStandInProc, L"", WS_OVERLAPPED, 0, 0, 10, 10);
 }
 
 size_t Count(UINT message) {
@@ -105,14 +103,13 @@ public:
     CControlUI* Find(const wchar_t* name) { return m_PaintManager.FindControl(name); }
 };
 
-std::vector<HWND> OpenTips() { return UiTest::TopLevelWindows(WindowIds::kClockTip.className, WindowIds::kClockTip.title); }
+std::vector<HWND> OpenTips() { return TestSupport::TopLevelWindows(WindowIds::kClockTip.className, WindowIds::kClockTip.title); }
 
 class ClockTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         OleInitialize(nullptr);
-        CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-        UseSkinArchiveResource(L"IDR_ZIPRES");
+        TestSupport::UseSkinArchiveFromResource();
     }
     static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
@@ -249,7 +246,7 @@ TEST_F(ClockTest, Tip_SitsInTheWorkAreaCornerWithTheClocksTextsAndPlaysItsSoundO
     ASSERT_EQ(g_sounds.size(), 1u);
     EXPECT_EQ(g_sounds[0].file, GetExeDirectory() + L"clock.wav");
     EXPECT_EQ(g_sounds[0].flags, static_cast<DWORD>(SND_FILENAME | SND_ASYNC));
-    SavePicture(tip->GetHWND(), L"clock-tip.bmp");
+    TestSupport::WindowPicture(tip->GetHWND()).SaveBeside(L"clock-tip.bmp");
 
     HWND hwnd = tip->GetHWND();
     Click(tip, L"getBtn");
@@ -275,7 +272,7 @@ TEST_F(ClockTest, EnterGame_AsksTheServiceAndHandsTheAddressToTheOpener) {
     g_userInfo.username = WideToAnsi(L"逍遥玩家");
     std::vector<std::string> opened;
     CClockTipWnd::SetGameOpener([&](const std::string& url) { opened.push_back(url); });
-    const long long since = UiTest::LogSequence();
+    const long long since = TestSupport::LogSequence();
     CTestClockTipWnd* tip = OpenTip(Clock(Now(), false, "1002", "7"));
     HWND hwnd = tip->GetHWND();
     Click(tip, L"EnterGameBtn");
@@ -283,7 +280,7 @@ TEST_F(ClockTest, EnterGame_AsksTheServiceAndHandsTheAddressToTheOpener) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind(TestEnv::ServiceBase() + "/game/play/1002/7/", 0), 0u) << opened[0];
     EXPECT_NE(opened[0].find("&username=%E9%80%8D%E9%81%A5%E7%8E%A9%E5%AE%B6"), std::string::npos) << opened[0];
-    const auto requests = UiTest::LoggedRequests("/box/login/getGameUrl", since);
+    const auto requests = TestSupport::LoggedRequests("/box/login/getGameUrl", since);
     ASSERT_FALSE(requests.empty());
     EXPECT_NE(requests.back().query.find("gid=1002&sid=7"), std::string::npos) << requests.back().query;
 }

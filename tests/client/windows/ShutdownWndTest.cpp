@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "UiAutomation.h"
+#include "MessagePump.h"
+#include "SkinForTests.h"
+#include "WindowSearch.h"
 #include "WindowPicture.h"
-#include "common/SkinArchive.h"
 #include "common/WindowMessages.h"
 #include "client/core/DateSpan.h"
 #include "client/windows/Prompt.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-using UiTest::Pump;
-using UiTest::PumpUntil;
+using TestSupport::Pump;
+using TestSupport::PumpUntil;
 
 constexpr double kSecond = 1.0 / 86400;
 
@@ -92,8 +93,7 @@ class ShutdownWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         OleInitialize(nullptr);
-        CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-        UseSkinArchiveResource(L"IDR_ZIPRES");
+        TestSupport::UseSkinArchiveFromResource();
     }
     static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
@@ -107,7 +107,7 @@ protected:
         g_shutdownMode = 0;
     }
     void TearDown() override {
-        for (HWND w : UiTest::TopLevelWindows(WindowIds::kShutdown.className, nullptr)) DestroyWindow(w);
+        for (HWND w : TestSupport::TopLevelWindows(WindowIds::kShutdown.className, nullptr)) DestroyWindow(w);
         Pump(30);
         StopShutdownTimer();
         g_shutdownMode = 0;
@@ -152,7 +152,7 @@ TEST_F(ShutdownWindow, NoOrder_ShowsThePromptTextAndPickersAnHourAhead) {
     GetClientRect(window->GetHWND(), &rc);
     EXPECT_EQ(rc.right, 380);
     EXPECT_EQ(rc.bottom, 280);
-    SavePicture(window->GetHWND(), L"shutdown-no-order.bmp");
+    TestSupport::WindowPicture(window->GetHWND()).SaveBeside(L"shutdown-no-order.bmp");
 }
 
 TEST_F(ShutdownWindow, ApplyWithoutType_AsksForOneAndChangesNothing) {
@@ -223,7 +223,7 @@ TEST_F(ShutdownWindow, OrderSet_ShowsItsTypeAndTimeLeftAndResetClearsIt) {
     const std::wstring left = Text(window, L"labelTime");
     EXPECT_EQ(left.substr(0, 7), L"2天 03:2") << left;
     EXPECT_DOUBLE_EQ(PickerMoment(window), OleDateFromSystemTime(g_shutdownTime));
-    SavePicture(window->GetHWND(), L"shutdown-order.bmp");
+    TestSupport::WindowPicture(window->GetHWND()).SaveBeside(L"shutdown-order.bmp");
 
     Click(window, L"ResetBtn");
     EXPECT_EQ(g_shutdownMode.load(), 0);
