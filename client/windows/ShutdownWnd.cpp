@@ -1,7 +1,7 @@
 #include "client/windows/ShutdownWnd.h"
 
 #include "client/core/DateSpan.h"
-#include "client/windows/Prompt.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/windows/ShutdownTimer.h"
 
 namespace {
@@ -72,12 +72,12 @@ void CShutdownWnd::ApplyShutdown() {
     for (int i = 0; i < 3 && mode == 0; ++i)
         if (COptionUI* option = Option(kTypeOptions[i]); option && option->IsSelected()) mode = i + 1;
     if (mode == 0) {
-        ShowPrompt(m_hWnd, kShutdownNoTypeText, kPromptCaption, MB_ICONINFORMATION);
+        ShowMessageBox(m_hWnd, kShutdownNoTypeText, kPromptCaption, MB_ICONINFORMATION);
         return;
     }
     const SYSTEMTIME moment = ReadDatePickers(m_pickers);
     if (OleDateFromSystemTime(LocalNow()) - OleDateFromSystemTime(moment) > kPastToleranceDays) {
-        ShowPrompt(m_hWnd, kShutdownPastText, kPromptCaption, MB_ICONINFORMATION);
+        ShowMessageBox(m_hWnd, kShutdownPastText, kPromptCaption, MB_ICONINFORMATION);
         return;
     }
     StopShutdownTimer();
@@ -91,7 +91,7 @@ void CShutdownWnd::ApplyShutdown() {
     g_shutdownTime = target;
     UpdateCountdown();
     StartShutdownTimer();
-    ShowPrompt(m_hWnd, kShutdownAppliedText, kPromptCaption, MB_ICONINFORMATION);
+    ShowMessageBox(m_hWnd, kShutdownAppliedText, kPromptCaption, MB_ICONINFORMATION);
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 

@@ -175,7 +175,7 @@ def handover_url(base, uid, token):
     return "%s/box/login/handover?uid=%s&token=%s" % (base, encode(uid), encode(token))
 
 
-_HOST_RE = re.compile(r"^[A-Za-z0-9.\-]+(:\d+)?$")
+_HOST_RE = re.compile(r"^[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^\[[0-9A-Fa-f:.]+\](:[0-9]{1,5})?$")
 
 
 def base_url(req):

@@ -16,7 +16,7 @@
 #include "WindowPicture.h"
 #include "common/WindowMessages.h"
 #include "client/core/DateSpan.h"
-#include "client/windows/Prompt.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/windows/ShutdownTimer.h"
 #include "client/windows/ShutdownWnd.h"
 
@@ -100,7 +100,7 @@ protected:
         g_actions.clear();
         g_prompts.clear();
         SetShutdownActionForTesting([](UINT flags) { g_actions.push_back(flags); });
-        SetPromptAnswererForTesting([](HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
+        SetMessageBoxAnswerForTesting([](HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
             g_prompts.push_back({text, caption, type});
             return IDOK;
         });
@@ -112,7 +112,7 @@ protected:
         StopShutdownTimer();
         g_shutdownMode = 0;
         SetShutdownActionForTesting(nullptr);
-        SetPromptAnswererForTesting(nullptr);
+        SetMessageBoxAnswerForTesting(nullptr);
     }
     static CTestShutdownWnd* Open() {
         auto* window = new CTestShutdownWnd;

@@ -1,45 +1,16 @@
 """Tests of the stand-in's game address for an alarm clock, /box/login/getGameUrl: a known game
 and server get status 1 with the game page; anything else gets status 0 and an empty url."""
 
-import http.client
 import json
-import os
-import sys
-import tempfile
-import threading
 import unittest
 from urllib.parse import parse_qs, urlsplit
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "standins", "service"))
-
-import server  # noqa: E402
+from standin_fixture import StandInTestCase
 
 
-class ClockGameUrlTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.log_file = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False)
-        cls.log_file.close()
-        cls.app = server.make_app({"port": 0}, cls.log_file.name)
-        server.Handler.app = cls.app
-        cls.httpd = server.Server(("127.0.0.1", 0), server.Handler)
-        cls.port = cls.httpd.server_address[1]
-        cls.thread = threading.Thread(target=cls.httpd.serve_forever, daemon=True)
-        cls.thread.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-        os.unlink(cls.log_file.name)
-
+class ClockGameUrlTest(StandInTestCase):
     def get(self, query):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        conn.request("GET", "/box/login/getGameUrl" + query)
-        resp = conn.getresponse()
-        body = resp.read()
-        conn.close()
+        resp, body = self.request("GET", "/box/login/getGameUrl" + query)
         return resp.status, json.loads(body.decode("utf-8"))
 
     def test_known_game_and_server_get_the_game_page(self):
