@@ -183,7 +183,7 @@ void CAddClockWnd::OnConfirm() {
 }
 
 void OpenAddClockWnd(HWND mainWindow, bool edit, int slot, const std::string& gid, const std::string& sid) {
-    if (::FindWindowW(WindowIds::kAddClock.className, WindowIds::kAddClock.title)) return;
+    if (FindWindowByIdentity(WindowIds::kAddClock)) return;
     auto* window = new CAddClockWnd(edit, slot, gid, sid);
     window->Create(mainWindow, WindowIds::kAddClock.title, kSecondaryWindowStyle, kSecondaryWindowExStyle);
 }

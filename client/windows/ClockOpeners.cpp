@@ -15,14 +15,14 @@ void OpenClockWnd(HWND mainWindow) {
 }
 
 void OpenAddClockWithPreset(HWND mainWindow) {
-    if (HWND open = ::FindWindowW(WindowIds::kAddClock.className, WindowIds::kAddClock.title))
+    if (HWND open = FindWindowByIdentity(WindowIds::kAddClock))
         ::SendMessageW(open, WM_CLOSE, 0, 0);
     OpenAddClockWnd(mainWindow, false, -1, g_clockPreset.gid, g_clockPreset.sid);
-    if (HWND created = ::FindWindowW(WindowIds::kAddClock.className, WindowIds::kAddClock.title))
+    if (HWND created = FindWindowByIdentity(WindowIds::kAddClock))
         ::SendMessageW(created, WM_ADD_CLOCK_PRESET, 0, reinterpret_cast<LPARAM>(&g_clockPreset));
 }
 
 void ForwardClocksChanged() {
-    if (HWND list = ::FindWindowW(WindowIds::kMgrClock.className, WindowIds::kMgrClock.title))
+    if (HWND list = FindWindowByIdentity(WindowIds::kMgrClock))
         ::SendMessageW(list, WM_CLOCKS_CHANGED, 0, 0);
 }

@@ -109,7 +109,7 @@ void CClockTipWnd::OnClick(TNotifyUI& msg) {
 }
 
 void ShowClockTip(TClockInfo clock) {
-    if (::FindWindowW(WindowIds::kClockTip.className, WindowIds::kClockTip.title)) {
+    if (FindWindowByIdentity(WindowIds::kClockTip)) {
         Waiting().push_back(clock);
         return;
     }

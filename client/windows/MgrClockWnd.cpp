@@ -68,7 +68,7 @@ void CMgrClockWnd::OnClick(TNotifyUI& msg) {
 }
 
 void CMgrClockWnd::HandOverToAddClock(bool edit, int slot) {
-    if (!::FindWindowW(WindowIds::kAddClock.className, WindowIds::kAddClock.title))
+    if (!FindWindowByIdentity(WindowIds::kAddClock))
         OpenAddClockWnd(::GetWindow(m_hWnd, GW_OWNER), edit, slot, std::string(), std::string());
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
@@ -80,7 +80,7 @@ LRESULT CMgrClockWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL& bHand
 }
 
 void OpenMgrClockWnd(HWND mainWindow) {
-    if (::FindWindowW(WindowIds::kMgrClock.className, WindowIds::kMgrClock.title)) return;
+    if (FindWindowByIdentity(WindowIds::kMgrClock)) return;
     auto* window = new CMgrClockWnd;
     window->Create(mainWindow, WindowIds::kMgrClock.title, kSecondaryWindowStyle, kSecondaryWindowExStyle);
 }
