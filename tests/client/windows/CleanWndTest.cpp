@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "ClockWindowTesting.h"
 #include "MessagePump.h"
 #include "SkinForTests.h"
 #include "WindowSearch.h"
@@ -153,15 +154,13 @@ size_t g_loadReads = 0;
 class CTestCleanWnd : public CCleanWnd {
 public:
     CControlUI* Find(const wchar_t* name) { return m_PaintManager.FindControl(name); }
+    CPaintManagerUI& PaintManager() { return m_PaintManager; }
 };
 
 class CleanWindow : public CleanFolders {
 protected:
-    static void SetUpTestSuite() {
-        OleInitialize(nullptr);
-        TestSupport::UseSkinArchiveFromResource();
-    }
-    static void TearDownTestSuite() { OleUninitialize(); }
+    static void SetUpTestSuite() { ClockTesting::SkinWindowTest::SetUpTestSuite(); }
+    static void TearDownTestSuite() { ClockTesting::SkinWindowTest::TearDownTestSuite(); }
     void SetUp() override {
         CleanFolders::SetUp();
         g_trimmed.clear();
@@ -188,18 +187,9 @@ protected:
         CleanFolders::TearDown();
     }
     static CTestCleanWnd* Open() {
-        auto* window = new CTestCleanWnd;
-        EXPECT_NE(window->Create(nullptr, WindowIds::kClean.title,
-                                 WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW),
-                  nullptr);
-        return window;
+        return ClockTesting::CreateDialogWindow(new CTestCleanWnd, WindowIds::kClean);
     }
-    static void Click(CTestCleanWnd* window, const wchar_t* name) {
-        CControlUI* control = window->Find(name);
-        ASSERT_NE(control, nullptr) << name;
-        control->Activate();
-    }
+    static void Click(CTestCleanWnd* window, const wchar_t* name) { ClockTesting::ActivateNamed(window->PaintManager(), name); }
     static std::wstring Text(CTestCleanWnd* window, const wchar_t* name) { return window->Find(name)->GetText().Str(); }
     static bool Visible(CTestCleanWnd* window, const wchar_t* name) { return window->Find(name)->IsVisible(); }
     static void Check(CTestCleanWnd* window, const wchar_t* name, bool on) {

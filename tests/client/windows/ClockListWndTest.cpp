@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "ClockWindowTesting.h"
 #include "MessagePump.h"
 #include "PlainWindow.h"
 #include "SkinForTests.h"
@@ -32,19 +33,11 @@ namespace {
 using TestSupport::Pump;
 using TestSupport::PumpUntil;
 
-constexpr double kSecond = 1.0 / 86400;
+using ClockTesting::kSecond;
+using ClockTesting::LocalNow;
+using ClockTesting::Now;
+using ClockTesting::TimeOf;
 
-SYSTEMTIME LocalNow() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return now;
-}
-double Now() { return OleDateFromSystemTime(LocalNow()); }
-SYSTEMTIME TimeOf(double date) {
-    SYSTEMTIME t = {};
-    VariantTimeToSystemTime(date, &t);
-    return t;
-}
 double WholeMinute(double date) {
     SYSTEMTIME t = TimeOf(date);
     t.wSecond = 0;
@@ -72,13 +65,8 @@ struct TPrompt {
 std::vector<TPrompt> g_prompts;
 int g_promptAnswer = IDOK;
 
-class ClockWindows : public testing::Test {
+class ClockWindows : public ClockTesting::SkinWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        OleInitialize(nullptr);
-        TestSupport::UseSkinArchiveFromResource();
-    }
-    static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
         m_folder = TestEnv::MakeTempFolder(L"clocklist");
         m_store.reset(new CConfigStore(m_folder + L"config.xml"));

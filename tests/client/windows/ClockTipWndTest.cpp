@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "ClockWindowTesting.h"
 #include "MessagePump.h"
 #include "PlainWindow.h"
 #include "ServiceLog.h"
@@ -31,13 +32,8 @@ namespace {
 using TestSupport::Pump;
 using TestSupport::PumpUntil;
 
-constexpr double kSecond = 1.0 / 86400;
-
-double Now() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return OleDateFromSystemTime(now);
-}
+using ClockTesting::kSecond;
+using ClockTesting::Now;
 
 TClockInfo Clock(double moment, bool daily, const char* gid = "1001", const char* sid = "1") {
     TClockInfo clock;
@@ -101,17 +97,13 @@ class CTestClockTipWnd : public CClockTipWnd {
 public:
     using CClockTipWnd::CClockTipWnd;
     CControlUI* Find(const wchar_t* name) { return m_PaintManager.FindControl(name); }
+    CPaintManagerUI& PaintManager() { return m_PaintManager; }
 };
 
 std::vector<HWND> OpenTips() { return TestSupport::TopLevelWindows(WindowIds::kClockTip.className, WindowIds::kClockTip.title); }
 
-class ClockTest : public testing::Test {
+class ClockTest : public ClockTesting::SkinWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        OleInitialize(nullptr);
-        TestSupport::UseSkinArchiveFromResource();
-    }
-    static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
         m_folder = TestEnv::MakeTempFolder(L"clocks");
         m_store.reset(new CConfigStore(m_folder + L"\\config.xml"));
@@ -141,18 +133,9 @@ protected:
     }
 
     static CTestClockTipWnd* OpenTip(const TClockInfo& clock) {
-        auto* window = new CTestClockTipWnd(clock);
-        EXPECT_NE(window->Create(nullptr, WindowIds::kClockTip.title,
-                                 WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW | WS_EX_TOPMOST),
-                  nullptr);
-        return window;
+        return ClockTesting::CreateDialogWindow(new CTestClockTipWnd(clock), WindowIds::kClockTip, nullptr, WS_EX_TOPMOST);
     }
-    static void Click(CTestClockTipWnd* window, const wchar_t* name) {
-        CControlUI* control = window->Find(name);
-        ASSERT_NE(control, nullptr) << name;
-        control->Activate();
-    }
+    static void Click(CTestClockTipWnd* window, const wchar_t* name) { ClockTesting::ActivateNamed(window->PaintManager(), name); }
     static bool Gone(HWND window) {
         return PumpUntil([&]() { return !IsWindow(window); }, 3000);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "ClockWindowTesting.h"
 #include "MessagePump.h"
 #include "SkinForTests.h"
 #include "WindowSearch.h"
@@ -25,19 +26,10 @@ namespace {
 using TestSupport::Pump;
 using TestSupport::PumpUntil;
 
-constexpr double kSecond = 1.0 / 86400;
-
-SYSTEMTIME LocalNow() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return now;
-}
-double Now() { return OleDateFromSystemTime(LocalNow()); }
-SYSTEMTIME TimeOf(double date) {
-    SYSTEMTIME t = {};
-    VariantTimeToSystemTime(date, &t);
-    return t;
-}
+using ClockTesting::kSecond;
+using ClockTesting::LocalNow;
+using ClockTesting::Now;
+using ClockTesting::TimeOf;
 
 TEST(ShutdownRules, FlagsByMode) {
     EXPECT_EQ(ShutdownFlagsOf(1), static_cast<UINT>(EWX_SHUTDOWN | EWX_FORCE));
@@ -87,15 +79,11 @@ std::vector<TPrompt> g_prompts;
 class CTestShutdownWnd : public CShutdownWnd {
 public:
     CControlUI* Find(const wchar_t* name) { return m_PaintManager.FindControl(name); }
+    CPaintManagerUI& PaintManager() { return m_PaintManager; }
 };
 
-class ShutdownWindow : public testing::Test {
+class ShutdownWindow : public ClockTesting::SkinWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        OleInitialize(nullptr);
-        TestSupport::UseSkinArchiveFromResource();
-    }
-    static void TearDownTestSuite() { OleUninitialize(); }
     void SetUp() override {
         g_actions.clear();
         g_prompts.clear();
@@ -115,18 +103,9 @@ protected:
         SetMessageBoxAnswerForTesting(nullptr);
     }
     static CTestShutdownWnd* Open() {
-        auto* window = new CTestShutdownWnd;
-        EXPECT_NE(window->Create(nullptr, WindowIds::kShutdown.title,
-                                 WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW),
-                  nullptr);
-        return window;
+        return ClockTesting::CreateDialogWindow(new CTestShutdownWnd, WindowIds::kShutdown);
     }
-    static void Click(CTestShutdownWnd* window, const wchar_t* name) {
-        CControlUI* control = window->Find(name);
-        ASSERT_NE(control, nullptr) << name;
-        control->Activate();
-    }
+    static void Click(CTestShutdownWnd* window, const wchar_t* name) { ClockTesting::ActivateNamed(window->PaintManager(), name); }
     static bool Selected(CTestShutdownWnd* window, const wchar_t* name) {
         return static_cast<COptionUI*>(window->Find(name))->IsSelected();
     }
