@@ -21,8 +21,3 @@ void OpenAddClockWithPreset(HWND mainWindow) {
     if (HWND created = FindWindowByIdentity(WindowIds::kAddClock))
         ::SendMessageW(created, WM_ADD_CLOCK_PRESET, 0, reinterpret_cast<LPARAM>(&g_clockPreset));
 }
-
-void ForwardClocksChanged() {
-    if (HWND list = FindWindowByIdentity(WindowIds::kMgrClock))
-        ::SendMessageW(list, WM_CLOCKS_CHANGED, 0, 0);
-}

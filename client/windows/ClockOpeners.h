@@ -1,5 +1,5 @@
-// What the main window calls for the alarm clocks: its clock button, the page preset, the alarm
-// and the list's refresh. UI thread.
+// What the main window calls for the alarm clocks: its clock button and the page preset (the
+// alarm itself: OnClockAlarm in ClockTipWnd.h). UI thread.
 #pragma once
 
 #include <windows.h>
@@ -10,5 +10,3 @@ void OpenClockWnd(HWND mainWindow);
 // WM_ADD_CLOCK_PRESET from g_FunClockTip: an open add window is closed (without storing), a new
 // one opens with g_clockPreset's game and server, and is sent the preset for its time.
 void OpenAddClockWithPreset(HWND mainWindow);
-// WM_CLOCKS_CHANGED from the poller: passed on (sent) to the open clock list.
-void ForwardClocksChanged();

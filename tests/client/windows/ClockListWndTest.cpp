@@ -175,7 +175,7 @@ TEST_F(ClockWindows, List_WithThreeClocksHidesAddAndFollowsThePollersDeletion) {
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(Visible(list, L"AddClockLayout"));
     m_store->DeleteClock(2);
-    ForwardClocksChanged();
+    SendMessageW(list, WM_CLOCKS_CHANGED, 0, 0);  // as the main window passes the poller's on
     EXPECT_FALSE(Visible(list, L"Clock2Layout"));
     EXPECT_TRUE(Visible(list, L"AddClockLayout"));
 }
