@@ -120,6 +120,12 @@ bool CConfigStore::SetCloseExit(bool flag) { return SetFlag("CloseExit", flag); 
 bool CConfigStore::SetAutoLogin(bool flag) { return SetFlag("AutoLogin", flag); }
 bool CConfigStore::SetAutoRun(bool flag) { return SetFlag("AutoRun", flag); }
 
+bool SameClock(const TClockInfo& a, const TClockInfo& b) {
+    return a.TimeSet == b.TimeSet && a.strGameId == b.strGameId && a.strGameName == b.strGameName &&
+           a.strServerId == b.strServerId && a.strServerName == b.strServerName && a.strNote == b.strNote &&
+           a.bTipEveryDay == b.bTipEveryDay && a.bTipMusic == b.bTipMusic;
+}
+
 void CConfigStore::WriteClockSlot(int slot, const TClockInfo& clock) {
     CConfigDocument& doc = *m_document;
     doc.SetDouble(NumberedKey("TimeSet", slot), clock.TimeSet);
@@ -151,22 +157,32 @@ EStoreResult CConfigStore::UpdateClock(int slot, const TClockInfo& clock) {
 
 EStoreResult CConfigStore::DeleteClock(int slot) { return UpdateClock(slot, TClockInfo()); }
 
+TClockInfo CConfigStore::ReadClockSlotLocked(int slot) {
+    const CConfigDocument& doc = *m_document;
+    TClockInfo clock;
+    clock.TimeSet = doc.GetDouble(NumberedKey("TimeSet", slot), 0);
+    clock.strGameId = doc.GetString(NumberedKey("strGameId", slot), "");
+    clock.strGameName = doc.GetString(NumberedKey("strGameName", slot), "");
+    clock.strServerId = doc.GetString(NumberedKey("strServerId", slot), "");
+    clock.strServerName = doc.GetString(NumberedKey("strServerName", slot), "");
+    clock.strNote = doc.GetString(NumberedKey("strNote", slot), "");
+    clock.bTipEveryDay = doc.GetBool(NumberedKey("bTipEveryDay", slot), false);
+    clock.bTipMusic = doc.GetBool(NumberedKey("bTipMusic", slot), false);
+    return clock;
+}
+
+EStoreResult CConfigStore::DeleteClockIfUnchanged(int slot, const TClockInfo& expected) {
+    if (slot < 1 || slot > 3) return EStoreResult::NotFound;
+    CLock lock(*this);
+    if (!SameClock(ReadClockSlotLocked(slot), expected)) return EStoreResult::NotFound;
+    WriteClockSlot(slot, TClockInfo());
+    return m_document->Save() ? EStoreResult::Saved : EStoreResult::NotSaved;
+}
+
 std::vector<TClockInfo> CConfigStore::GetClocks() {
     CLock lock(*this);
-    const CConfigDocument& doc = *m_document;
     std::vector<TClockInfo> clocks;
-    for (int slot = 1; slot <= 3; ++slot) {
-        TClockInfo clock;
-        clock.TimeSet = doc.GetDouble(NumberedKey("TimeSet", slot), 0);
-        clock.strGameId = doc.GetString(NumberedKey("strGameId", slot), "");
-        clock.strGameName = doc.GetString(NumberedKey("strGameName", slot), "");
-        clock.strServerId = doc.GetString(NumberedKey("strServerId", slot), "");
-        clock.strServerName = doc.GetString(NumberedKey("strServerName", slot), "");
-        clock.strNote = doc.GetString(NumberedKey("strNote", slot), "");
-        clock.bTipEveryDay = doc.GetBool(NumberedKey("bTipEveryDay", slot), false);
-        clock.bTipMusic = doc.GetBool(NumberedKey("bTipMusic", slot), false);
-        clocks.push_back(clock);
-    }
+    for (int slot = 1; slot <= 3; ++slot) clocks.push_back(ReadClockSlotLocked(slot));
     return clocks;
 }
 

@@ -26,6 +26,9 @@ struct TClockInfo {
     bool bTipMusic = false;
 };
 
+// Every field equal (the moment compared exactly).
+bool SameClock(const TClockInfo& a, const TClockInfo& b);
+
 // One alternative game account (texts in the system code page). Its identity is
 // (strMainUser, strUser, strGameId, strServerId).
 struct TAccountInfo {
@@ -83,6 +86,9 @@ public:
     EStoreResult UpdateClock(int slot, const TClockInfo& clock); // slot 1..3
     EStoreResult DeleteClock(int slot);                          // slot 1..3, written empty
     std::vector<TClockInfo> GetClocks();                         // always three, slot 1 first
+    // Empties the slot only while it still holds exactly `expected` (NotFound otherwise), so a
+    // clock the player changed meanwhile survives the deletion of the one read before.
+    EStoreResult DeleteClockIfUnchanged(int slot, const TClockInfo& expected);
 
     bool SetHotKeyText(const std::string& code, const std::string& text);
     std::string GetHotKeyText(const std::string& code);          // "无" when absent or empty
@@ -112,6 +118,7 @@ public:
 private:
     bool SetFlag(const char* key, bool flag);
     void WriteClockSlot(int slot, const TClockInfo& clock);
+    TClockInfo ReadClockSlotLocked(int slot);  // caller holds the mutex
     // Reads every Ext<i> entry up to the first absent or empty one; caller holds the mutex.
     std::vector<TAccountInfo> ReadAccountsLocked(int* entryCount);
     // The entry name that holds the account; "" when none. Caller holds the mutex.

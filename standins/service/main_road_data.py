@@ -6,6 +6,7 @@ tokens and records from here), so every page and reply names the same players an
 texts are str; they go on the wire as UTF-8. Nothing here is persisted.
 """
 
+import re
 import secrets
 import threading
 from collections import OrderedDict
@@ -172,3 +173,17 @@ def token_owner(token):
 def handover_url(base, uid, token):
     """The URL a login ends on; the client cancels the navigation and takes uid and token."""
     return "%s/box/login/handover?uid=%s&token=%s" % (base, encode(uid), encode(token))
+
+
+_HOST_RE = re.compile(r"^[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^\[[0-9A-Fa-f:.]+\](:[0-9]{1,5})?$")
+
+
+def base_url(req):
+    """http://host:port of this stand-in as the client addressed it (the Host header when it is
+    a plain host name or address, else the settings' service address)."""
+    host = req.header("Host", "")
+    if host and _HOST_RE.match(host):
+        return "http://" + host
+    if req.settings.get("service_base"):
+        return req.settings["service_base"].rstrip("/")
+    return "http://127.0.0.1:%d" % int(req.settings.get("port", 80))

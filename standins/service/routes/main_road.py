@@ -20,6 +20,7 @@ import time
 from urllib.parse import parse_qs, unquote
 
 import main_road_data as data
+from main_road_data import base_url
 from server import Response, html_reply, json_reply, text_reply
 
 # Set by POST /standin/update; None means the default offer below. Cleared by /__reset.
@@ -43,22 +44,8 @@ AUTO_COOKIE = "kelvo_autologin"
 _remembered = {}
 _remembered_lock = threading.Lock()
 
-_HOST_RE = re.compile(r"^[A-Za-z0-9.\-]+(:[0-9]{1,5})?$|^\[[0-9A-Fa-f:.]+\](:[0-9]{1,5})?$")
-
-
 # ---------------------------------------------------------------------------------------------
 # Helpers
-
-
-def base_url(req):
-    """http://host:port of this stand-in as the client addressed it (the Host header when it is
-    a plain host name or address, else the settings' service address)."""
-    host = req.header("Host", "")
-    if host and _HOST_RE.match(host):
-        return "http://" + host
-    if req.settings.get("service_base"):
-        return req.settings["service_base"].rstrip("/")
-    return "http://127.0.0.1:%d" % int(req.settings.get("port", 80))
 
 
 def esc(text):

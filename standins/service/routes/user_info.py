@@ -6,30 +6,16 @@ main_road_data.user_record, Chinese texts in UTF-8); anything else gets 403 with
 reason, which the client cannot parse and so ignores.
 """
 
-import re
-
 import main_road_data as data
 from login_access import check_login_param
 from server import json_reply, text_reply
-
-_HOST_RE = re.compile(r"^[A-Za-z0-9.\-]+(:\d+)?$")
-
-
-def base_url(req):
-    """http://host:port as the client addressed this stand-in."""
-    host = req.header("Host", "")
-    if host and _HOST_RE.match(host):
-        return "http://" + host
-    if req.settings.get("service_base"):
-        return req.settings["service_base"].rstrip("/")
-    return "http://127.0.0.1:%d" % int(req.settings.get("port", 80))
 
 
 def user_info(req):
     uid, reason = check_login_param(req.settings, req.form_raw())
     if uid is None:
         return text_reply("access refused: " + reason, status=403)
-    record = data.user_record(uid, base_url(req))
+    record = data.user_record(uid, data.base_url(req))
     if record is None:
         return text_reply("no such user", status=404)
     return json_reply(record)

@@ -415,3 +415,23 @@ TEST_F(ConfigStoreTest, ClockPollerThread_AndUiThread_ShareTheStore) {
 }
 
 }  // namespace
+
+TEST_F(ConfigStoreTest, DeleteClockIfUnchanged_SparesAClockChangedSinceItWasRead) {
+    CConfigStore store(Path());
+    TClockInfo clock;
+    clock.TimeSet = 46000.5;
+    clock.strGameId = "1001";
+    clock.strNote = "旧";
+    ASSERT_EQ(store.UpdateClock(2, clock), EStoreResult::Saved);
+    const TClockInfo read = store.GetClocks()[1];
+
+    TClockInfo edited = read;
+    edited.strNote = "新";
+    ASSERT_EQ(store.UpdateClock(2, edited), EStoreResult::Saved);
+    EXPECT_EQ(store.DeleteClockIfUnchanged(2, read), EStoreResult::NotFound);
+    EXPECT_EQ(CConfigStore(Path()).GetClocks()[1].strNote, "新");
+
+    EXPECT_EQ(store.DeleteClockIfUnchanged(2, store.GetClocks()[1]), EStoreResult::Saved);
+    EXPECT_TRUE(CConfigStore(Path()).GetClocks()[1].strGameId.empty());
+    EXPECT_EQ(store.DeleteClockIfUnchanged(4, read), EStoreResult::NotFound);
+}
