@@ -2,6 +2,9 @@
 // menu items; the tray icon, the boss key's members and the small commands without windows.
 #include "client/core/MainFrameWnd.h"
 
+#include "client/windows/ClockOpeners.h"
+#include "client/windows/ClockTipWnd.h"
+
 #include <shellapi.h>
 
 #include "BuildSettings.h"
@@ -53,6 +56,7 @@ const TCommandButton kCommandButtons[] = {
     {L"QDBtn", &CMainFrameWnd::OpenSignWnd},
     {L"TGBtn", &CMainFrameWnd::OnTGBtn},
     {L"msgbox", &CMainFrameWnd::OpenMsgWnd},
+    {L"clock", &CMainFrameWnd::OpenClockWnd},
 };
 
 const TPageCommand kPageItems[] = {
@@ -116,8 +120,8 @@ void CMainFrameWnd::OnClick(TNotifyUI& msg) {
         else if (name.CompareNoCase(L"rolltext") == 0)
             m_news.OpenLink();
     }
-    // "CleanBtn", "XHBtn", "XHBtn2", "RecordBtn", "FullScreenBtn" and "StandAlone" run key actions
-    // and "clock" the clock windows: their operations come with those pieces.
+    // "CleanBtn", "XHBtn", "XHBtn2", "RecordBtn", "FullScreenBtn" and "StandAlone" run key actions:
+    // their operations come with the keys.
     WindowImplBase::OnClick(msg);
 }
 
@@ -145,6 +149,8 @@ LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_CLOCKS_CHANGED:
         if (HWND manager = FindWindowByIdentity(WindowIds::kMgrClock)) ::SendMessageW(manager, WM_CLOCKS_CHANGED, 0, 0);
         break;
+    case WM_CLOCK_ALARM: ::OnClockAlarm(wParam); break;
+    case WM_ADD_CLOCK_PRESET: ::OpenAddClockWithPreset(m_hWnd); break;
     case WM_OPEN_ADD_ACCOUNT: OpenAddAccountWnd(); break;
     case WM_OPEN_MGR_ACCOUNT: OpenMgrAccountWnd(); break;
     case WM_NEXT_NEWS: m_news.ShowNext(); break;
@@ -235,6 +241,7 @@ void CMainFrameWnd::StartScreenShot() {
 // Secondary windows -------------------------------------------------------------------------------
 
 void CMainFrameWnd::OpenChangeUser() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kChangeUser); }
+void CMainFrameWnd::OpenClockWnd() { ::OpenClockWnd(m_hWnd); }
 void CMainFrameWnd::OpenShutdownWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kShutdown); }
 void CMainFrameWnd::OpenCloseTipWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kCloseTip); }
 void CMainFrameWnd::OpenHeadWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kHead); }

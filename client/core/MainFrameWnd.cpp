@@ -1,5 +1,9 @@
 #include "client/core/MainFrameWnd.h"
 
+#include "client/windows/AlarmPoller.h"
+#include "client/windows/ClockTipWnd.h"
+#include "client/windows/ShutdownTimer.h"
+
 #include <shlobj.h>
 
 #include <cwchar>
@@ -470,8 +474,17 @@ void CMainFrameWnd::ShowHotKeyTips() {}
 void CMainFrameWnd::CheckVersion() {
     if (CUpdateWnd::CheckVersion() && g_updateInfo.NeedUpdate) OpenUpdateWnd();
 }
-void CMainFrameWnd::StartPollers() {}
-void CMainFrameWnd::StopPollers() {}
+void CMainFrameWnd::StartPollers() {
+    CClockTipWnd::SetGameOpener([this](const std::string& url) { OpenGameUrl(url); });
+    StartAlarmPoller(m_hWnd);
+    StartShutdownTimer();
+}
+
+void CMainFrameWnd::StopPollers() {
+    StopAlarmPoller();
+    StopShutdownTimer();
+    CClockTipWnd::SetGameOpener(nullptr);
+}
 
 void RunMainFrameWindow() {
     CMainFrameWnd* frame = new CMainFrameWnd;

@@ -109,6 +109,7 @@ public:
     // Secondary windows (SecondaryWindows.h): each opens one unless it is open already.
     void OpenChangeUser();
     void OpenShutdownWnd();
+    void OpenClockWnd();
     void OpenCloseTipWnd();
     void OpenHeadWnd();
     void OpenAboutWnd();

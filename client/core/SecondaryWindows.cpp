@@ -6,11 +6,13 @@
 #include "client/core/controls/HeadUI.h"
 #include "client/windows/AboutWnd.h"
 #include "client/windows/AddAccountWnd.h"
+#include "client/windows/CleanWnd.h"
 #include "client/windows/CloseTipWnd.h"
 #include "client/windows/GiftWnd.h"
 #include "client/windows/HeadWnd.h"
 #include "client/windows/MgrAccountWnd.h"
 #include "client/windows/PageWindows.h"
+#include "client/windows/ShutdownWnd.h"
 #include "client/windows/UpdateWnd.h"
 
 namespace {
@@ -49,7 +51,7 @@ constexpr TPlacement BelowLeftOf(const wchar_t* control) {
 
 namespace SecondaryWindows {
 const TOpenerRow kChangeUser{WindowIds::kChangeUserLogin, &MakeChangeUserLogin, kNoPlacement, false};
-const TOpenerRow kShutdown{WindowIds::kShutdown, nullptr, BelowLeftOf(L"more"), false};
+const TOpenerRow kShutdown{WindowIds::kShutdown, &Make<CShutdownWnd>, BelowLeftOf(L"more"), false};
 const TOpenerRow kCloseTip{WindowIds::kCloseTip, &MakeCloseTip, kNoPlacement, false};
 const TOpenerRow kHead{WindowIds::kHead, &MakeHeadChooser, kNoPlacement, false};
 const TOpenerRow kAbout{WindowIds::kAbout, &Make<CAboutWnd>, kNoPlacement, false};
@@ -59,5 +61,6 @@ const TOpenerRow kAddAccount{WindowIds::kAddAccount, &Make<CAddAccountWnd>, Belo
 const TOpenerRow kMgrAccount{WindowIds::kMgrAccount, &Make<CMgrAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
 const TOpenerRow kSign{WindowIds::kSign, &Make<CSignWnd>, BelowLeftOf(L"QDBtn"), true};
 const TOpenerRow kMsg{WindowIds::kMsg, &Make<CMsgWnd>, {L"bosskey", ECorner::TopRight, ECorner::BottomRight}, true};
+const TOpenerRow kClean{WindowIds::kClean, &Make<CCleanWnd>, {L"CleanBtn", ECorner::BottomRight, ECorner::TopRight}, true};
 const TOpenerRow kGift{WindowIds::kGift, &Make<CGiftWnd>, {L"CleanBtn", ECorner::BottomRight, ECorner::TopRight}, true};
 }  // namespace SecondaryWindows

@@ -16,5 +16,6 @@ extern const TOpenerRow kAddAccount;  // top-left at the bottom-left of "XHBtn2"
 extern const TOpenerRow kMgrAccount;  // top-left at the bottom-left of "XHBtn2"
 extern const TOpenerRow kSign;        // top-left at the bottom-left of "QDBtn", also when found
 extern const TOpenerRow kMsg;         // bottom-right at the top-right of "bosskey", also when found
+extern const TOpenerRow kClean;       // top-right at the bottom-right of "CleanBtn", also when found
 extern const TOpenerRow kGift;        // top-right at the bottom-right of "CleanBtn", also when found
 }  // namespace SecondaryWindows

@@ -3,8 +3,11 @@
 The client posts "uid=%s&access=%s" (login_access.py explains access). A parameter whose access
 holds that uid and a token the login pages issued gets the player's record as JSON (members of
 main_road_data.user_record, Chinese texts in UTF-8); anything else gets 403 with a plain-text
-reason, which the client cannot parse and so ignores.
+reason, which the client cannot parse and so ignores. /box/login/updateItype takes a new avatar
+number with the same parameter.
 """
+
+import re
 
 import main_road_data as data
 from login_access import check_login_param
