@@ -57,6 +57,12 @@ const TCommandButton kCommandButtons[] = {
     {L"TGBtn", &CMainFrameWnd::OnTGBtn},
     {L"msgbox", &CMainFrameWnd::OpenMsgWnd},
     {L"clock", &CMainFrameWnd::OpenClockWnd},
+    {L"XHBtn", &CMainFrameWnd::OnXH},
+    {L"XHBtn2", &CMainFrameWnd::OnXH},
+    {L"RecordBtn", &CMainFrameWnd::OnAJ},
+    {L"CleanBtn", &CMainFrameWnd::OnQL},
+    {L"FullScreenBtn", &CMainFrameWnd::ToggleFullScreen},
+    {L"StandAlone", &CMainFrameWnd::DetachGame},
 };
 
 const TPageCommand kPageItems[] = {
@@ -120,8 +126,6 @@ void CMainFrameWnd::OnClick(TNotifyUI& msg) {
         else if (name.CompareNoCase(L"rolltext") == 0)
             m_news.OpenLink();
     }
-    // "CleanBtn", "XHBtn", "XHBtn2", "RecordBtn", "FullScreenBtn" and "StandAlone" run key actions:
-    // their operations come with the keys.
     WindowImplBase::OnClick(msg);
 }
 
@@ -154,6 +158,8 @@ LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_OPEN_ADD_ACCOUNT: OpenAddAccountWnd(); break;
     case WM_OPEN_MGR_ACCOUNT: OpenMgrAccountWnd(); break;
     case WM_NEXT_NEWS: m_news.ShowNext(); break;
+    case WM_FORWARDED_KEY: OnForwardedKey(wParam); break;  // MainFrameKeys.cpp
+    case WM_HOTKEY: return OnHotKey(uMsg, wParam, lParam, bHandled);
     case WM_SKINMENU_COMMAND:
         // Only a record one of this window's menus posted; anything else is not ours to free.
         if (std::unique_ptr<MenuCmd> command = CMenuWnd::TakeMenuCommand(m_hWnd, wParam))

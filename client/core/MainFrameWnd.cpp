@@ -68,6 +68,8 @@ void CMainFrameWnd::SetCloseQuestionForTesting(CloseQuestion question) {
     g_closeQuestion = question ? question : &AskCloseQuestion;
 }
 
+bool CMainFrameWnd::ConfirmCloseGame(HWND owner) { return g_closeQuestion(owner); }
+
 CMainFrameWnd::CMainFrameWnd() { g_mainFrame = this; }
 
 CMainFrameWnd::~CMainFrameWnd() = default;
@@ -468,8 +470,6 @@ void CMainFrameWnd::SelectNextTab() {
 
 // Steps of later pieces, in the order InitWindow and OnClose run them --------------------------
 
-void CMainFrameWnd::InitHotKeys() {}
-void CMainFrameWnd::ShowHotKeyTips() {}
 
 void CMainFrameWnd::CheckVersion() {
     if (CUpdateWnd::CheckVersion() && g_updateInfo.NeedUpdate) OpenUpdateWnd();

@@ -29,6 +29,7 @@
 
 #include "client/core/GameHostController.h"
 #include "client/core/GameTabs.h"
+#include "client/core/HotKeyText.h"
 #include "client/core/NewsTicker.h"
 
 class CBrowserTabUI;
@@ -142,6 +143,43 @@ public:
     // The answer of the close question of a game tab; the default asks with a message box.
     using CloseQuestion = bool (*)(HWND owner);
     static void SetCloseQuestionForTesting(CloseQuestion question);
+    // Asks that question (also for the close button of a detached game window).
+    static bool ConfirmCloseGame(HWND owner);
+
+    // Keys and window modes: the hot-key map and its global hot keys, the one key dispatch, the
+    // tooltips naming the bindings (MainFrameKeys.cpp); full screen (MainFrameFullScreen.cpp);
+    // detached game windows (MainFrameDetach.cpp).
+    LRESULT PreMessageHandler(const MSG& msg, bool& bHandled) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    HRESULT TranslateAccelerator(LPMSG lpMsg, const GUID* pguidCmdGroup, DWORD nCmdID) override;
+    virtual LRESULT OnHotKey(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    // Runs the function bound to the press of vk with the modifiers held now; true when one ran.
+    bool RunKeyAction(UINT vk);
+    void LoadHotKeys();
+    // Registers id again from the stored text of code; false when the system refused a
+    // combination the text names (another program holds it).
+    bool RegisterGlobalHotKey(int id, const std::string& code);
+    THotKeyMap& HotKeys() { return m_hotKeys; }
+    void OnXH();
+    void OnAJ();
+    void OnQL();
+    void OnDL();
+    void OnBossKey();
+    void SetHotKeyTooltip(const char* code, const wchar_t* formatWithKey, const wchar_t* plainText,
+                          const wchar_t* controlName);
+    void UpdateHotKeyTooltips();
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool DetachGameTab();
+    void DetachGame() { DetachGameTab(); }  // the "StandAlone" button
+    int AttachGameWindow(HWND gameWnd);
+    // A detached window's close button ended its game: the record and its hidden tab go.
+    void RemoveDetachedGame(const CDuiString& tabName);
+
+private:
+    void OnForwardedKey(WPARAM vk);
+    THotKeyMap m_hotKeys;
+    bool m_fullScreen = false;
 
 private:
     void OnCaptionDblClick(LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "client/windows/HeadWnd.h"
 #include "client/windows/MgrAccountWnd.h"
 #include "client/windows/PageWindows.h"
+#include "client/windows/SettingWnd.h"
 #include "client/windows/ShutdownWnd.h"
 #include "client/windows/UpdateWnd.h"
 
@@ -56,7 +57,7 @@ const TOpenerRow kCloseTip{WindowIds::kCloseTip, &MakeCloseTip, kNoPlacement, fa
 const TOpenerRow kHead{WindowIds::kHead, &MakeHeadChooser, kNoPlacement, false};
 const TOpenerRow kAbout{WindowIds::kAbout, &Make<CAboutWnd>, kNoPlacement, false};
 const TOpenerRow kUpdate{WindowIds::kUpdate, &Make<CUpdateWnd>, kNoPlacement, false};
-const TOpenerRow kSetting{WindowIds::kSetting, nullptr, kNoPlacement, false};
+const TOpenerRow kSetting{WindowIds::kSetting, &Make<CSettingWnd>, kNoPlacement, false};
 const TOpenerRow kAddAccount{WindowIds::kAddAccount, &Make<CAddAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
 const TOpenerRow kMgrAccount{WindowIds::kMgrAccount, &Make<CMgrAccountWnd>, BelowLeftOf(L"XHBtn2"), false};
 const TOpenerRow kSign{WindowIds::kSign, &Make<CSignWnd>, BelowLeftOf(L"QDBtn"), true};

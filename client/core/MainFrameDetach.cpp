@@ -1,0 +1,68 @@
+// Detached game tabs: the selected game moves out of the main window into a CGameWnd of its own
+// and back. The game page never moves between processes: only its host window is re-parented.
+#include "client/core/GameWnd.h"
+#include "client/core/MainFrameWnd.h"
+#include "client/core/controls/BrowserTabUI.h"
+
+bool CMainFrameWnd::DetachGameTab() {
+    int index = -1;
+    for (size_t i = 0; i < m_gameTabs.Records().size(); ++i) {
+        const TGameTabInfo& r = m_gameTabs.Records()[i];
+        if (!r.detached && r.tab && r.tab->IsSelected()) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    if (index < 0) return false;
+    // A host that has not reported has no window to move yet; its report would find no tab.
+    if (!m_gameTabs.Records()[index].hostWnd) return false;
+    TGameTabInfo& r = m_gameTabs.Records()[index];
+    r.tab->SetVisible(false);
+    r.detached = true;
+    r.tab->Selected(false);
+    SelectHallTab();
+    const CDuiString title = r.tab->GetText();
+    auto* window = new CGameWnd(title, r);
+    HWND created = window->Create(nullptr, title, kGameWndStyle, kGameWndExStyle);
+    // SelectHallTab may have run handlers that changed the records: find the tab again.
+    index = m_gameTabs.FindByText(title);
+    if (index < 0) return created != nullptr;
+    TGameTabInfo& stored = m_gameTabs.Records()[index];
+    if (!created) {
+        // No window took the game: it stays in its tab.
+        stored.detached = false;
+        stored.tab->SetVisible(true);
+        stored.tab->Selected(true);
+        return false;
+    }
+    stored.gameWnd = created;
+    stored.gameWindow = window;
+    return true;
+}
+
+int CMainFrameWnd::AttachGameWindow(HWND gameWnd) {
+    for (TGameTabInfo& r : m_gameTabs.Records()) {
+        if (!r.detached || r.gameWnd != gameWnd) continue;
+        // Back in a framed window: the tab's place is "body" again.
+        if (m_fullScreen) ToggleFullScreen();
+        r.detached = false;
+        if (r.hostWnd) ::SetParent(r.hostWnd, m_hWnd);
+        if (r.tab) {
+            r.tab->SetVisible(true);
+            r.tab->Selected(true);
+        }
+        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        ::PostMessageW(gameWnd, WM_CLOSE, 0, 0);
+        ::SwitchToThisWindow(m_hWnd, FALSE);
+    }
+    return static_cast<int>(m_gameTabs.Records().size());
+}
+
+void CMainFrameWnd::RemoveDetachedGame(const CDuiString& tabName) {
+    const int index = m_gameTabs.FindByName(tabName);
+    if (index < 0) return;
+    CBrowserTabUI* tab = m_gameTabs.Records()[index].tab;
+    m_gameTabs.Records().erase(m_gameTabs.Records().begin() + index);
+    if (m_pTabLayout && tab) m_pTabLayout->Remove(tab);
+    NotifyGameTabsChanged();
+}
