@@ -38,5 +38,15 @@ void CMainFrameWnd::ToggleFullScreen() {
     if (m_pHeader) m_pHeader->SetVisible(true);
     if (m_pFoot) m_pFoot->SetVisible(true);
     SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    // The size handling ran before "body" was laid out with its padding again: place the shown
+    // game over the new "body".
+    if (CControlUI* root = m_PaintManager.GetRoot()) {
+        RECT client = {};
+        ::GetClientRect(m_hWnd, &client);
+        root->SetPos(client);
+    }
+    const int selected = GetSelectedGameTab();
+    if (selected >= 0 && m_gameTabs.Records()[selected].hostWnd)
+        m_hosts.PlaceOverBody(m_gameTabs.Records()[selected].hostWnd);
     if (HWND bar = FindWindowByIdentity(WindowIds::kFullScreenTool)) ::PostMessageW(bar, WM_CLOSE, 0, 0);
 }
