@@ -106,6 +106,14 @@ void PressWith(const std::vector<WORD>& modifiers, UINT vk, HWND target) {
     for (WORD m : modifiers) alt = alt || m == VK_MENU;
     ::PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1);
     Pump(100);
+    if (alt) {
+        // Alt released with no other key seen by the focused frame's default handling opens its
+        // system menu under Wine (the posted key never reached it; the focus may even have moved
+        // to a new window): a Shift tap while Alt is held stands in for the key a person presses.
+        SendKey(VK_SHIFT, false);
+        SendKey(VK_SHIFT, true);
+        Pump(50);
+    }
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) SendKey(*m, true);
     PumpUntil([&] {
         for (WORD m : modifiers)
@@ -130,6 +138,17 @@ CPaintManagerUI* PaintManagerOf(HWND window) {
     auto* object = reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     auto* skinned = dynamic_cast<WindowImplBase*>(object);
     return skinned ? skinned->GetPaintManager() : nullptr;
+}
+
+// The messages sent to the main window while a hook is set (the account windows' openers).
+std::vector<UINT> g_sentToMain;
+HWND g_watchedMain = nullptr;
+LRESULT CALLBACK WatchSends(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == g_watchedMain &&
+        (sent->message == WM_OPEN_ADD_ACCOUNT || sent->message == WM_OPEN_MGR_ACCOUNT))
+        g_sentToMain.push_back(sent->message);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 bool AnswerYes(HWND) { return true; }
@@ -560,6 +579,49 @@ TEST_F(KeysRoad, FullScreenFromAGameTabGivesTheGameTheWorkArea) {
     EXPECT_EQ(rc.bottom, body.bottom);
 }
 
+TEST_F(KeysRoad, F5InTheHallPageReloadsItOnce) {
+    static_cast<CBrowserTabUI*>(Main(L"BrowserTabHome"))->Selected(true);
+    ::SetForegroundWindow(s_main);
+    Pump(200);
+    HWND page = TestSupport::FindDescendant(s_main, L"KelvoBrowserPage");
+    ASSERT_NE(page, nullptr);
+    const std::string base = TestEnv::ServiceBase();
+    std::string path = g_userInfo.box_page.compare(0, base.size(), base) == 0 ? g_userInfo.box_page.substr(base.size())
+                                                                                : g_userInfo.box_page;
+    path = path.substr(0, path.find('?'));
+    const int before = LogCount(path);
+    Press(VK_F5, page);
+    EXPECT_TRUE(PumpUntil([&] { return LogCount(path) > before; }, 10000)) << "the hall page did not reload";
+    Pump(1500);
+    EXPECT_EQ(LogCount(path), before + 1) << "one press, one reload";
+}
+
+TEST_F(KeysRoad, EqualTextsRunTheFirstFunctionInTheMapsOrder) {
+    g_watchedMain = s_main;
+    g_sentToMain.clear();
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &WatchSends, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const bool anyAccount = !CConfigStore::Instance().GetAccounts().empty();
+    s_frame->HotKeys()["XH"].text = "F9";
+    Press(VK_F9, s_main);
+    ASSERT_EQ(g_sentToMain.size(), 1u);
+    EXPECT_EQ(g_sentToMain[0], anyAccount ? WM_OPEN_MGR_ACCOUNT : WM_OPEN_ADD_ACCOUNT);
+    // "DL" comes before "XH": the game is detached and no account window is asked for.
+    s_frame->HotKeys()["DL"].text = "F9";
+    s_frame->GameTabs()[0].tab->Selected(true);
+    ::SetActiveWindow(s_main);
+    Pump(100);
+    Press(VK_F9, s_main);
+    EXPECT_EQ(g_sentToMain.size(), 1u);
+    ASSERT_TRUE(s_frame->GameTabs()[0].detached);
+    ::UnhookWindowsHookEx(hook);
+    s_frame->AttachGameWindow(s_frame->GameTabs()[0].gameWnd);
+    Pump(300);
+    EXPECT_FALSE(s_frame->GameTabs()[0].detached);
+    s_frame->LoadHotKeys();
+    EXPECT_EQ(s_frame->HotKeys()["DL"].text, "Alt + X");
+}
+
 TEST_F(KeysRoad, DetachMovesTheSelectedGameIntoItsOwnWindowAndBack) {
     // With the hall selected there is nothing to detach.
     static_cast<CBrowserTabUI*>(Main(L"BrowserTabHome"))->Selected(true);
@@ -592,6 +654,22 @@ TEST_F(KeysRoad, DetachMovesTheSelectedGameIntoItsOwnWindowAndBack) {
     EXPECT_EQ(rc.right - rc.left, 796);
     EXPECT_EQ(rc.bottom - rc.top, 568);
     TestSupport::WindowPicture(game).SaveBeside(L"detached-game.bmp");
+    // F5 on the window's own frame reloads its game; the sound buttons swap.
+    const std::string gamePage = "/game/play/1001/1/";
+    const int loads = LogCount(gamePage);
+    Press(VK_F5, game);
+    EXPECT_TRUE(PumpUntil([&] { return LogCount(gamePage) > loads; }, 10000)) << "the detached host did not reload";
+    CPaintManagerUI* pm = PaintManagerOf(game);
+    ASSERT_NE(pm, nullptr);
+    ASSERT_TRUE(TestSupport::ClickByName(game, L"Voice"));
+    Pump(100);
+    EXPECT_FALSE(pm->FindControl(L"Voice")->IsVisible());
+    EXPECT_TRUE(pm->FindControl(L"Mute")->IsVisible());
+    ASSERT_TRUE(TestSupport::ClickByName(game, L"Mute"));
+    Pump(100);
+    EXPECT_TRUE(pm->FindControl(L"Voice")->IsVisible());
+    EXPECT_FALSE(pm->FindControl(L"Mute")->IsVisible());
+    EXPECT_STREQ(pm->FindControl(L"StandAlone")->GetToolTip(), L"合并窗口【Alt+X】");
     // The selection of other tabs leaves the detached host alone.
     s_frame->GameTabs()[1].tab->Selected(true);
     Pump(100);
@@ -626,8 +704,13 @@ TEST_F(KeysRoad, TwoDetachedGamesAreIndependentAndFullScreenEndsOnReattach) {
     s_frame->ToggleFullScreen();
     Pump(300);
     EXPECT_EQ(::GetParent(s_frame->GameTabs()[0].hostWnd), one);  // full screen leaves them alone
-    s_frame->AttachGameWindow(one);
+    // The "DL" binding pressed on the frame of the active detached window takes that game back.
+    CConfigStore::Instance().SetHotKeyText("DL", "F9");
+    ::SetActiveWindow(one);
+    Pump(100);
+    Press(VK_F9, one);
     Pump(300);
+    CConfigStore::Instance().SetHotKeyText("DL", "Alt + X");
     EXPECT_FALSE(s_frame->IsFullScreen());
     EXPECT_FALSE(::IsZoomed(s_main));
     EXPECT_TRUE(Main(L"header")->IsVisible());
