@@ -16,6 +16,7 @@
 #include "Accessibility.h"
 #include "ServiceLog.h"
 #include "SkinForTests.h"
+#include "MainFrameForTests.h"
 #include "TestEnvironment.h"
 #include "ToolkitForTests.h"
 #include "WindowPicture.h"
@@ -34,6 +35,8 @@
 
 namespace {
 
+using MainFrameForTests::GameUrl;
+
 const char* const kStoredCodes[] = {"XH", "AJ", "QL", "DL", "YC", "QP"};
 
 // Runs the thread's messages as the client's loop does (pre-message filters, accelerators).
@@ -44,13 +47,6 @@ void Pump(DWORD ms) { TestSupport::Pump(ms, TestSupport::ToolkitPumpOptions()); 
 
 int LogCount(const std::string& prefix) { return TestSupport::LoggedCountWithPrefix(UrlEncode(prefix)); }
 
-std::wstring GameUrl(const std::wstring& gid, const std::wstring& sid, const std::wstring& gname,
-                     const std::wstring& sname) {
-    auto enc = [](const std::wstring& w) { return AnsiToWide(UrlEncodeUtf8(WideToAnsi(w))); };
-    return AnsiToWide(TestEnv::ServiceBase()) + L"/game/play/" + gid + L"/" + sid + L"/?ismicroclient=yes&gname=" +
-           enc(gname) + L"&sname=" + enc(sname) + L"&gid=" + gid + L"&sid=" + sid + L"&username=" +
-           enc(AnsiToWide(g_userInfo.username));
-}
 
 // hotkey_probe.exe: 0 when it could take the combination (nobody holds it), 1 when not.
 DWORD RunProbe(UINT modifiers, UINT vk, DWORD holdMs, PROCESS_INFORMATION* keep = nullptr) {
@@ -154,13 +150,6 @@ LRESULT CALLBACK WatchSends(int code, WPARAM wParam, LPARAM lParam) {
 bool AnswerYes(HWND) { return true; }
 bool AnswerNo(HWND) { return false; }
 
-bool SetUpClientForTesting() {
-    ::OleInitialize(nullptr);
-    if (!TestSupport::UseSkinArchiveFromResource()) return false;
-    const std::string handover = TestSupport::LoginHandoverUrl("test", "test");
-    return !handover.empty() && FetchUserInfo(handover);
-}
-
 std::wstring AutoRunValue() {
     std::wstring value;
     if (RegReadString(HKEY_CURRENT_USER, kAutoRunKey, kAutoRunValueName, value, 1024) != 1) return L"(none)";
@@ -170,19 +159,15 @@ std::wstring AutoRunValue() {
 class KeysRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(SetUpClientForTesting());
+        ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_mainwnd_keys_test.exe"));
         CConfigStore& store = CConfigStore::Instance();
         // A fresh configuration has no bindings at all.
         for (const char* code : kStoredCodes) store.SetHotKeyText(code, "");
         s_closeExit = store.GetCloseExit();
         s_autoLogin = store.GetAutoLogin();
         CSettingWnd::SetNoticeBoxForTesting(&RecordNotice);
-        s_frame = new CMainFrameWnd;
-        s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW);
-        ASSERT_NE(s_main, nullptr);
-        s_frame->ShowWindow(true);
-        Pump(300);
+        s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
+        ASSERT_NE(s_frame, nullptr);
     }
     static void TearDownTestSuite() {
         if (s_main && ::IsWindow(s_main)) {
@@ -533,8 +518,9 @@ TEST_F(KeysRoad, FullScreenKeyDoesNothingWhileTheClientIsHidden) {
 }
 
 TEST_F(KeysRoad, F5AndCtrlTabRunThroughTheDispatchOnce) {
-    s_frame->OpenGameTab(GameUrl(L"1001", L"1", L"烈焰传奇", L"双线1区"));
-    s_frame->OpenGameTab(GameUrl(L"1002", L"1", L"龙城霸业", L"首服"));
+    const std::wstring user = AnsiToWide(g_userInfo.username);
+    s_frame->OpenGameTab(GameUrl(L"1001", L"1", L"烈焰传奇", L"双线1区", user));
+    s_frame->OpenGameTab(GameUrl(L"1002", L"1", L"龙城霸业", L"首服", user));
     ASSERT_EQ(WaitForEmbedded(2), 2);
     s_frame->GameTabs()[0].tab->Selected(true);
     Pump(200);
