@@ -517,6 +517,23 @@ TEST_F(KeysRoad, FullScreenKeyDoesNothingWhileTheClientIsHidden) {
     Pump(200);
 }
 
+TEST_F(KeysRoad, BossHotKeyHidesTheClientAndShowsItAgain) {
+    HWND settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    ::SendMessageW(s_main, WM_HOTKEY, HOTKEY_ID_BOSS, 0);
+    Pump(200);
+    EXPECT_FALSE(::IsWindowVisible(s_main));
+    EXPECT_FALSE(::IsWindowVisible(settings));
+    EXPECT_TRUE(s_frame->IsHiddenByBossKey());
+    ::SendMessageW(s_main, WM_HOTKEY, HOTKEY_ID_BOSS, 0);
+    Pump(200);
+    EXPECT_TRUE(::IsWindowVisible(s_main));
+    EXPECT_TRUE(::IsWindowVisible(settings));
+    CloseSettings();
+    ::SetForegroundWindow(s_main);
+    Pump(100);
+}
+
 TEST_F(KeysRoad, F5AndCtrlTabRunThroughTheDispatchOnce) {
     const std::wstring user = AnsiToWide(g_userInfo.username);
     s_frame->OpenGameTab(GameUrl(L"1001", L"1", L"烈焰传奇", L"双线1区", user));
