@@ -97,16 +97,11 @@ void CAddAccountWnd::OnItemSelect(TNotifyUI& msg) {
 
 LRESULT CAddAccountWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL& bHandled) {
     bHandled = TRUE;
+    if (m_lists.HandleListMessage(
+            uMsg, m_gid, [this](const TGameListView& games) { return DefaultGamePosition(games); },
+            [this](const TServerListView& servers) { return DefaultServerPosition(servers); }, m_pConfirm))
+        return 0;
     switch (uMsg) {
-    case WM_GAMELIST_READY:
-        m_lists.OnGameListReady([this](const TGameListView& games) { return DefaultGamePosition(games); });
-        break;
-    case WM_GAME_SELECTED: m_lists.OnGameSelected(m_gid); break;
-    case WM_SERVERLIST_READY:
-        if (m_lists.OnServerListReady([this](const TServerListView& servers) { return DefaultServerPosition(servers); }) &&
-            m_pConfirm)
-            m_pConfirm->SetEnabled(true);
-        break;
     case WM_EDIT_ACCOUNT:
         // A pointer is only meaningful when it comes from this thread's own windows.
         if (lParam && !::InSendMessage()) EnterEditMode(*reinterpret_cast<const TAccountInfo*>(lParam));

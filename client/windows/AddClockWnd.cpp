@@ -117,18 +117,11 @@ LRESULT CAddClockWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
 
 LRESULT CAddClockWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL& bHandled) {
     bHandled = TRUE;
+    if (m_lists.HandleListMessage(
+            uMsg, m_gid, [this](const TGameListView& games) { return GetDefaultGameIndex(games); },
+            [this](const TServerListView& servers) { return GetDefaultServerIndex(servers); }, m_pConfirm))
+        return 0;
     switch (uMsg) {
-    case WM_GAMELIST_READY:
-        m_lists.OnGameListReady([this](const TGameListView& games) { return GetDefaultGameIndex(games); });
-        break;
-    case WM_GAME_SELECTED:
-        m_lists.OnGameSelected(m_gid);
-        break;
-    case WM_SERVERLIST_READY:
-        if (m_lists.OnServerListReady([this](const TServerListView& servers) { return GetDefaultServerIndex(servers); }) &&
-            m_pConfirm)
-            m_pConfirm->SetEnabled(true);
-        break;
     case WM_ADD_CLOCK_PRESET:
         // Only the process's own preset record, handed over by this thread, is read.
         if (reinterpret_cast<const TClockPresetInfo*>(lParam) == &g_clockPreset && !::InSendMessage())

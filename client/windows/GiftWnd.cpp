@@ -74,19 +74,9 @@ void CGiftWnd::OnItemSelect(TNotifyUI& msg) {
 }
 
 LRESULT CGiftWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL& bHandled) {
-    bHandled = TRUE;
-    switch (uMsg) {
-    case WM_GAMELIST_READY:
-        m_lists.OnGameListReady([this](const TGameListView& games) { return DefaultGamePosition(games); });
-        break;
-    case WM_GAME_SELECTED: m_lists.OnGameSelected(m_gid); break;
-    case WM_SERVERLIST_READY:
-        if (m_lists.OnServerListReady([this](const TServerListView& servers) { return DefaultServerPosition(servers); }) &&
-            m_pNext)
-            m_pNext->SetEnabled(true);
-        break;
-    default: bHandled = FALSE; break;
-    }
+    bHandled = m_lists.HandleListMessage(
+        uMsg, m_gid, [this](const TGameListView& games) { return DefaultGamePosition(games); },
+        [this](const TServerListView& servers) { return DefaultServerPosition(servers); }, m_pNext);
     return 0;
 }
 

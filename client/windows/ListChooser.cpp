@@ -84,3 +84,17 @@ bool CListChooser::ServerAt(int index, std::string& sid, std::string& sname) con
     sname = m_servers.servers[index].second;
     return true;
 }
+
+bool CListChooser::HandleListMessage(UINT uMsg, const std::string& gid,
+                                     const std::function<int(const TGameListView&)>& defaultGame,
+                                     const std::function<int(const TServerListView&)>& defaultServer,
+                                     CControlUI* enabledByServers) {
+    switch (uMsg) {
+    case WM_GAMELIST_READY: OnGameListReady(defaultGame); return true;
+    case WM_GAME_SELECTED: OnGameSelected(gid); return true;
+    case WM_SERVERLIST_READY:
+        if (OnServerListReady(defaultServer) && enabledByServers) enabledByServers->SetEnabled(true);
+        return true;
+    default: return false;
+    }
+}

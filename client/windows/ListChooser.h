@@ -44,6 +44,13 @@ public:
     // True from a game choice until its server list has been shown.
     bool IsServerListLoading() const { return m_serverListLoading; }
 
+    // The three list messages of a list window in one place: true when uMsg was one of them.
+    // gid: the game the window chose last; enabledByServers: the control a server list enables.
+    bool HandleListMessage(UINT uMsg, const std::string& gid,
+                           const std::function<int(const TGameListView&)>& defaultGame,
+                           const std::function<int(const TServerListView&)>& defaultServer,
+                           CControlUI* enabledByServers);
+
     const TGameListView& Games() const { return m_games; }
     const TServerListView& Servers() const { return m_servers; }
 
