@@ -35,20 +35,10 @@ bool AnswerYes(HWND) { return true; }
 class PageWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::OleInitialize(nullptr);
-        CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-        TestSupport::UseSkinArchiveFromResource();
-        g_userInfo.username = "test";
-        g_userInfo.uid = "10002";
-        g_userInfo.box_page = TestEnv::ServiceUrl("/box/hall?uid=10002");
-        g_userInfo.game_url = TestEnv::ServiceUrl("/box/hall/games?uid=10002");
+        ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_page_windows_test.exe"));
         CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
-        PrepareMainFrameStartForTesting(L"client_page_windows_test.exe");
-        s_frame = new CMainFrameWnd;
-        s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW);
-        ASSERT_NE(s_main, nullptr);
-        TestSupport::Pump(300);
+        s_frame = MainFrameForTests::OpenMainFrame(&s_main, [](DWORD ms) { TestSupport::Pump(ms); });
+        ASSERT_NE(s_frame, nullptr);
     }
     static void TearDownTestSuite() {
         if (s_main && ::IsWindow(s_main)) ::DestroyWindow(s_main);
