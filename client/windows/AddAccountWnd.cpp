@@ -2,9 +2,11 @@
 
 #include "client/core/PageTargets.h"
 #include "client/core/UserInfo.h"
+#include "client/core/WindowOpener.h"
 #include "client/windows/AccountRequests.h"
 #include "client/windows/AccountRules.h"
 #include "client/windows/MainWindowLink.h"
+#include "client/windows/PageWindows.h"
 #include "tools/text/TextConvert.h"
 
 CAddAccountWnd* g_addAccountWnd = nullptr;
@@ -21,10 +23,13 @@ std::string AnsiText(const CControlUI* control) {
 }  // namespace
 
 void OpenRegisterUserWnd() {
-    // The registration window itself is made by its own piece; an open one is placed here.
-    HWND reg = FindWindowByIdentity(WindowIds::kRegisterUser);
     HWND main = MainWindowHandle();
-    if (!reg) return;
+    HWND reg = FindWindowByIdentity(WindowIds::kRegisterUser);
+    if (!reg) {
+        auto* window = new CRegisterUserWnd;
+        reg = window->Create(main, WindowIds::kRegisterUser.title, kSecondaryWindowStyle, kSecondaryWindowExStyle);
+        if (!reg) return;  // a window made and destroyed during its creation has freed its object
+    }
     POINT at = kRegisterWindowPlace;
     if (main) ::ClientToScreen(main, &at);
     RECT rc;

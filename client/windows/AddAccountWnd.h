@@ -70,6 +70,6 @@ private:
 // The newest add-account window while its window exists; null otherwise.
 extern CAddAccountWnd* g_addAccountWnd;
 
-// Brings up the registration window: an open one is moved to (45, 200) of the main window's client
-// area and brought to the front. Shared by both account windows.
+// Brings up the registration window, a new one unless one is open, at (45, 200) of the main
+// window's client area, in front. Shared by both account windows.
 void OpenRegisterUserWnd();

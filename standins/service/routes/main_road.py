@@ -528,6 +528,23 @@ def gift(req):
     return page("礼包中心", "\n".join(parts))
 
 
+def registration(req):
+    """The registration page: a new account's name and password; "注册" reports them to the client
+    (window.external.g_FunRegSuccess), "关闭" asks the client to close the window."""
+    parts = ["<h1>注册新账号</h1>",
+             "<div>账号：<input type=\"text\" id=\"reguser\"></div>",
+             "<div>密码：<input type=\"password\" id=\"regpassword\"></div>",
+             "<div><button id=\"regbtn\" onclick=\"register()\">注册</button> "
+             "<button id=\"regclose\" onclick=\"closeWindow()\">关闭</button></div>"]
+    script = """function register() {
+  var user = document.getElementById("reguser").value;
+  var password = document.getElementById("regpassword").value;
+  try { window.external.g_FunRegSuccess(user, password); } catch (e) {}
+}
+function closeWindow() { try { window.external.g_FunCloseRegWnd(); } catch (e) {} }"""
+    return page("注册", "\n".join(parts), script)
+
+
 def messages(req):
     body = ["<h1>消息</h1>"]
     for item in data.MESSAGES:
@@ -563,4 +580,5 @@ def register(app):
     app.route("/help/faq", simple("常见问题", "登录不上怎么办？请检查网络后重试。"), methods="GET")
     app.route("/box/msg", messages, methods="GET")
     app.route("/box/welcome/sign", sign, methods="GET")
+    app.route("/box/login/box_reg", registration, methods="GET")
     app.route("/news/", news, methods="GET", prefix=True)

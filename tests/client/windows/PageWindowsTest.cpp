@@ -19,6 +19,8 @@
 #include "client/core/MainFrameWnd.h"
 #include "client/core/SecondaryWindows.h"
 #include "client/core/UserInfo.h"
+#include "client/windows/AddAccountWnd.h"
+#include "client/core/PageTargets.h"
 #include "client/windows/GiftWnd.h"
 #include "client/windows/HeadWnd.h"
 #include "client/core/controls/HeadUI.h"
@@ -46,7 +48,8 @@ protected:
         CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
     }
     void TearDown() override {
-        for (const TWindowIdentity* id : {&WindowIds::kSign, &WindowIds::kMsg, &WindowIds::kGift, &WindowIds::kHead})
+        for (const TWindowIdentity* id : {&WindowIds::kSign, &WindowIds::kMsg, &WindowIds::kGift, &WindowIds::kHead,
+                                          &WindowIds::kRegisterUser, &WindowIds::kAddAccount, &WindowIds::kMgrAccount})
             for (HWND w : TestSupport::TopLevelWindows(id->className, nullptr)) ::DestroyWindow(w);
         TestSupport::Pump(100);
     }
@@ -299,6 +302,64 @@ TEST_F(AvatarChooser, AChangeOfUserClosesItWithoutAReport) {
     ::PostMessageW(s_main, WM_RELOAD_USER_INFO, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); }, 5000));
     EXPECT_EQ(Reports(since), 0u);
+}
+
+class Registration : public PageWindows {
+protected:
+    static HWND OpenRegistration() {
+        OpenRegisterUserWnd();
+        HWND reg = FindWindowByIdentity(WindowIds::kRegisterUser);
+        EXPECT_NE(reg, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return PageShows(reg, L"regbtn"); }, 15000));
+        return reg;
+    }
+    static HWND Page(HWND window) { return TestSupport::FindDescendant(window, L"KelvoBrowserPage"); }
+    static void Register(HWND reg, const wchar_t* user, const wchar_t* password) {
+        ASSERT_TRUE(TestSupport::FillByName(Page(reg), L"reguser", user));
+        ASSERT_TRUE(TestSupport::FillByName(Page(reg), L"regpassword", password));
+        ASSERT_TRUE(TestSupport::ClickByName(Page(reg), L"regbtn"));
+    }
+};
+
+TEST_F(Registration, OpensOnceAtItsPlaceAndHandsTheAccountToTheAddAccountWindow) {
+    HWND reg = OpenRegistration();
+    ASSERT_NE(reg, nullptr);
+    OpenRegisterUserWnd();
+    EXPECT_EQ(TestSupport::TopLevelWindows(WindowIds::kRegisterUser.className, WindowIds::kRegisterUser.title).size(), 1u);
+    RECT own;
+    ::GetWindowRect(reg, &own);
+    POINT at = {45, 200};
+    ::ClientToScreen(s_main, &at);
+    EXPECT_EQ(own.left, at.x);
+    EXPECT_EQ(own.top, at.y);
+    EXPECT_EQ(own.right - own.left, 440);
+    EXPECT_EQ(own.bottom - own.top, 291);
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
+
+    // With the account manager open: it closes, the add-account window opens filled.
+    s_frame->OpenMgrAccountWnd();
+    ASSERT_NE(FindWindowByIdentity(WindowIds::kMgrAccount), nullptr);
+    Register(reg, L"newplayer", L"secret9");
+    HWND add = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (add = FindWindowByIdentity(WindowIds::kAddAccount)) != nullptr; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(reg); }, 5000)) << "the registration window closes";
+    EXPECT_EQ(FindWindowByIdentity(WindowIds::kMgrAccount), nullptr);
+    EXPECT_EQ(TestSupport::ValueByName(add, L"user"), L"newplayer");
+    EXPECT_TRUE(g_registeredUser.user.empty());
+    EXPECT_TRUE(g_registeredUser.password.empty());
+}
+
+TEST_F(Registration, AnEmptyUserHandsNothingOverAndThePageCanCloseTheWindow) {
+    HWND reg = OpenRegistration();
+    ASSERT_NE(reg, nullptr);
+    Register(reg, L"", L"secret9");
+    TestSupport::Pump(500);
+    EXPECT_TRUE(::IsWindow(reg));
+    EXPECT_EQ(FindWindowByIdentity(WindowIds::kAddAccount), nullptr);
+    ASSERT_TRUE(TestSupport::ClickByName(Page(reg), L"regclose"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(reg); }, 5000));
+    EXPECT_TRUE(g_registeredUser.user.empty());
+    EXPECT_TRUE(g_registeredUser.password.empty()) << "the reported password goes with the window";
 }
 
 }  // namespace

@@ -344,6 +344,11 @@ class MainRoadTest(StandInTestCase):
         _, page = self.get_page("/box/cdk?gid=&sid=&sname=")
         self.assertIn("未知游戏", page)
 
+    def test_RegistrationPage_ReportsTheAccountThroughThePageFunctions(self):
+        _, page = self.get_page("/box/login/box_reg")
+        for text in ('id="reguser"', 'id="regpassword"', "g_FunRegSuccess(user, password)", "g_FunCloseRegWnd()"):
+            self.assertIn(text, page)
+
     # User record pages ----------------------------------------------------------------------
 
     def test_UserRecord_HasEveryMemberAndItsAddressesAnswer(self):
