@@ -25,3 +25,19 @@ endfunction()
 function(kelvo_test_uses_desktop test)
   set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK kelvo_desktop)
 endfunction()
+
+# kelvo_test_with_client_skin(<test> [WITH_HOST])
+# A test program that shows the client's windows: the client's skin archive as its resource
+# "IDR_ZIPRES" and the program icon; WITH_HOST also puts Corvane.exe beside it (and the browser
+# stand-in in the prefix) for suites that open game tabs.
+function(kelvo_test_with_client_skin test)
+  cmake_parse_arguments(S "WITH_HOST" "" "" ${ARGN})
+  duilib_add_skin_resource(${test} NAME IDR_ZIPRES DIR client/skin)
+  duilib_add_program_icon(${test} ICON client/res/logo.ico)
+  if(S_WITH_HOST)
+    add_dependencies(${test} Corvane BrowserStandin)
+    add_custom_command(TARGET ${test} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Corvane> $<TARGET_FILE_DIR:${test}>/Corvane.exe
+      VERBATIM)
+  endif()
+endfunction()
