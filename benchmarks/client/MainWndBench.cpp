@@ -267,7 +267,7 @@ std::wstring GameUrl(int server, int run) {
            L"&username=bench" + std::to_wstring(run);
 }
 
-// The game-address request that the main window makes before it starts a host.
+// The game-address request that the main window makes while a new tab's host starts.
 double GameUrlRequestMs() {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
@@ -380,7 +380,7 @@ int wmain() {
     std::printf("== tab road\n");
     PrintRatio("tab created to host embedded", client, "bare start-window-copydata", bare);
     PrintOwnShare(client, "host-static-init", bare, "bare-static-init");
-    std::printf("game-address request before the host starts (median): %.1f ms\n", gameUrlMs);
+    std::printf("game-address request, made while the host starts (median): %.1f ms\n", gameUrlMs);
     PrintBreakdown("bare", bare, "bare-embedded");
     PrintBreakdown("tab host", client, "host-embedded");
     std::printf("client memory: working set %.1f MiB, private %.1f MiB (with %d tabs open)\n", clientWs / 1048576.0,

@@ -4,6 +4,7 @@
 
 #include "client/core/controls/BrowserTabUI.h"
 #include "common/HostCommandLine.h"
+#include "common/StartTrace.h"
 #include "common/WindowMessages.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool CGameHostController::StartHost(const std::wstring& url, const CDuiString& t
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    MarkStartForTesting("client-host-started");
     ::CloseHandle(pi.hThread);
     m_tabs.AddStartedHost(pi.dwProcessId);
     TWaitingHost waiting;

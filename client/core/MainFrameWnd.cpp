@@ -332,11 +332,15 @@ void CMainFrameWnd::OpenGameTab(const std::wstring& url) {
     record.gname = WideToAnsi(GetUrlQueryValue(wurl, L"gname").Str());
     record.sid = WideToAnsi(GetUrlQueryValue(wurl, L"sid").Str());
     record.sname = WideToAnsi(GetUrlQueryValue(wurl, L"sname").Str());
+    // The host starts before the request and the selection, so its start (the longest step of
+    // the tab's road) runs while they do. Its ready report cannot find the record missing: it
+    // is a sent message, which this thread takes at the earliest while the selection waits on
+    // another thread's window, after the record is in the list.
+    m_hosts.StartHost(url, tab->GetName());
     QueryGameUrls(url, record);
     m_gameTabs.Records().push_back(record);
 
     tab->Selected(true);
-    m_hosts.StartHost(url, tab->GetName());
 }
 
 void CMainFrameWnd::QueryGameUrls(const std::wstring& url, TGameTabInfo& record) {
