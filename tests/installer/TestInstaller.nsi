@@ -1,9 +1,12 @@
 ; A product installer in miniature, built by the installer test with makensis and run silently
-; under Wine. It reads the client's update options through Pelmor, records its findings in
-; pelmor-values.txt beside itself, installs into the /Dir= folder, and calls Nurv's Install and
-; (from its uninstaller) UnInstall as plain C functions through the System plug-in.
+; under Wine. It reads the client's update options through Pelmor, records its findings and
+; whether it runs silently in pelmor-values.txt beside itself, installs into the /Dir= folder, and
+; calls Nurv's Install and (from its uninstaller) UnInstall as plain C functions through the
+; System plug-in.
 ;
-; Defines: OUTFILE (the setup file), PELMOR_DIR (folder of Pelmor.dll), NURV_DLL (Nurv.dll).
+; Defines: OUTFILE (the setup file), PELMOR_DIR (folder of Pelmor.dll), NURV_DLL (Nurv.dll);
+; VALUES_ONLY: the installer ends once its findings are written, installing nothing (the client's
+; update test starts it from the update folder with the program folder of a test program).
 
 Unicode false
 Name "Kelvo"
@@ -42,7 +45,14 @@ Function .onInit
   Pelmor::Pelmor
   Pop $1
   FileWrite $ValuesFile "alone=[$1]$\r$\n"
+  StrCpy $1 0
+  IfSilent 0 +2
+    StrCpy $1 1
+  FileWrite $ValuesFile "silent=[$1]$\r$\n"
   FileClose $ValuesFile
+!ifdef VALUES_ONLY
+  Quit
+!endif
 
   Pelmor::Pelmor "$CMDLINE" "/Dir="
   Pop $0

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The installer test: a real NSIS installer that loads Pelmor and Nurv, run silently under Wine.
 
-Builds TestInstaller.nsi with makensis (ANSI installer), starts it twice the way the client's
-update does (installer_launcher: "/S /Dir=\"<folder>\" /AutoRun=<n>"), then runs its uninstaller.
+Builds TestInstaller.nsi with makensis (ANSI installer, build_test_installer.py), starts it twice
+the way the client's update does (installer_launcher: "/S /Dir=\"<folder>\" /AutoRun=<n>"), then
+runs its uninstaller.
 Checks what Pelmor gave the installer, the record under HKCU\\Software\\Kelvo游戏盒子 (read with
 `wine reg query`), the reports the service stand-in received (decoded: Base64, the reports' mask,
 URL encoding, UTF-8) with their fields in order, that a second install clears the client's
@@ -22,6 +23,8 @@ import subprocess
 import sys
 import urllib.request
 from urllib.parse import unquote_to_bytes
+
+import build_test_installer
 
 PRODUCT_KEY = "HKCU\\Software\\Kelvo游戏盒子"
 SETUP_NAME = "KelvoSetup_1024_7.exe"
@@ -171,12 +174,9 @@ def main():
     launcher = os.path.join(work, LAUNCHER_NAME)
     shutil.copy(args.launcher, launcher)
 
-    build = subprocess.run([args.makensis, "-V2", "-DOUTFILE=" + setup,
-                            "-DPELMOR_DIR=" + os.path.dirname(os.path.abspath(args.pelmor)),
-                            "-DNURV_DLL=" + os.path.abspath(args.nurv), args.script],
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    if build.returncode != 0 or not os.path.isfile(setup):
-        print(decode(build.stdout))
+    built, output = build_test_installer.build(args.makensis, args.script, args.pelmor, args.nurv, setup)
+    if not built:
+        print(output)
         print("FAIL: makensis could not build the installer")
         return 1
 
@@ -199,6 +199,7 @@ def main():
         check(got.get("Dir") == folder, "Dir is the folder without quotes: %r" % got.get("Dir"))
         check(got.get("AutoRun") == "1", "AutoRun is 1: %r" % got.get("AutoRun"))
         check(got.get("S") == "", "/S has no value: %r" % got.get("S"))
+        check(got.get("silent") == "1", "the installer runs silently: %r" % got.get("silent"))
         check(got.get("dir") == "", "/dir= (other case) is not found: %r" % got.get("dir"))
         check(got.get("alone") == "", "a lone text gives an empty value: %r" % got.get("alone"))
     check(os.path.isfile(os.path.join(folder_unix, "uninst.exe")), "installed into the /Dir= folder")

@@ -8,7 +8,6 @@
 #include "UIlib.h"
 
 #include <oleacc.h>
-#include <tlhelp32.h>
 #include <wrl/client.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "Accessibility.h"
+#include "ProcessSearch.h"
 #include "ServiceLog.h"
 #include "SkinForTests.h"
 #include "TestEnvironment.h"
@@ -534,22 +534,6 @@ TEST(MainFrameKilled, KillingTheClientEndsItsHostsWithinAboutTwoSeconds) {
 // exit code can be read after it has gone.
 using ProcessHandle = CScopedKernelHandle;
 
-// Process ids of this program's child processes of that file name that run now.
-std::vector<DWORD> RunningChildren(const wchar_t* exeName) {
-    std::vector<DWORD> pids;
-    CScopedKernelHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snap) return pids;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL ok = ::Process32FirstW(snap.Get(), &entry); ok; ok = ::Process32NextW(snap.Get(), &entry)) {
-        const wchar_t* base = std::wcsrchr(entry.szExeFile, L'\\');
-        base = base ? base + 1 : entry.szExeFile;
-        if (entry.th32ParentProcessID == ::GetCurrentProcessId() && _wcsicmp(base, exeName) == 0)
-            pids.push_back(entry.th32ProcessID);
-    }
-    return pids;
-}
-
 bool HasEnded(const ProcessHandle& process) { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }
 
 DWORD ExitCodeOf(const ProcessHandle& process) {
@@ -569,12 +553,12 @@ protected:
 
     // Opens the URL as a new tab and takes the one process of that file name the tab started.
     static TStartedHost OpenTabAndTakeItsHost(const std::wstring& url, const wchar_t* exeName) {
-        std::vector<DWORD> before = RunningChildren(exeName);
+        std::vector<DWORD> before = TestSupport::RunningChildProcesses(exeName);
         size_t tabs = s_frame->GameTabs().size();
         s_frame->OpenGameTab(url);
         TStartedHost host;
         if (s_frame->GameTabs().size() != tabs + 1) return host;
-        for (DWORD pid : RunningChildren(exeName)) {
+        for (DWORD pid : TestSupport::RunningChildProcesses(exeName)) {
             bool old = false;
             for (DWORD b : before) old = old || b == pid;
             if (old) continue;
@@ -639,7 +623,7 @@ TEST_F(MainFrameHostEnd, TabsClosedBeforeTheirHostsReportedLeaveNoHostRunning) {
     CloseNewestTab();
     EXPECT_TRUE(PumpUntil([&] { return HasEnded(kept.process); }, 5000));
     EXPECT_EQ(ExitCodeOf(kept.process), 0u);
-    EXPECT_TRUE(RunningChildren(L"Corvane.exe").empty());
+    EXPECT_TRUE(TestSupport::RunningChildProcesses(L"Corvane.exe").empty());
 }
 
 TEST_F(MainFrameHostEnd, AHostThatNeverReportsIsEndedWhenItsTimeIsUpOrWhenItsTabClosesLater) {

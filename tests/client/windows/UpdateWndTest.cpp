@@ -1,7 +1,8 @@
 // The update window in this process with the client's skin, against update offers of the service
 // stand-in made for this program's own version (its version resource says 0.9.0.7), so that other
 // clients running at the same time never meet them. The installer start is recorded by the
-// starter seam: under Wine "runas" asks nobody.
+// starter seam, except in the cases that start the installer for real with the product's own
+// starter: under Wine "runas" asks nobody.
 #include <windows.h>
 #include <ole2.h>
 #include <shlobj.h>
@@ -10,16 +11,20 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestEnvironment.h"
 #include "MessagePump.h"
+#include "ProcessSearch.h"
 #include "ServiceLog.h"
 #include "SkinForTests.h"
 #include "WindowPicture.h"
 #include "WindowSearch.h"
 #include "common/WindowMessages.h"
+#include "client/core/ConfigStore.h"
 #include "client/windows/UpdateLogic.h"
 #include "client/windows/UpdateWnd.h"
 #include "tools/ScopedHandle.h"
@@ -75,6 +80,40 @@ std::string ReadAll(const std::wstring& path) {
     std::ifstream in(path.c_str(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// What the test installer wrote beside itself: "name=[value]" lines in the system code page.
+std::map<std::string, std::string> ReadInstallerFindings(const std::wstring& path) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(ReadAll(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t equals = line.find("=[");
+        if (equals != std::string::npos && line.back() == ']')
+            values[line.substr(0, equals)] = line.substr(equals + 2, line.size() - equals - 3);
+    }
+    return values;
+}
+
+// Sets the store's "AutoRun" in this process only (never saved: other test programs share the
+// file) and puts the previous value back when it goes.
+class CAutoRunForThisTest {
+public:
+    explicit CAutoRunForThisTest(bool flag) {
+        CConfigStore& store = CConfigStore::Instance();
+        CConfigStore::CLock lock(store);
+        m_previous = store.Document().GetBool("AutoRun", false);
+        store.Document().SetBool("AutoRun", flag);
+    }
+    ~CAutoRunForThisTest() {
+        CConfigStore& store = CConfigStore::Instance();
+        CConfigStore::CLock lock(store);
+        store.Document().SetBool("AutoRun", m_previous);
+    }
+
+private:
+    bool m_previous = false;
+};
 
 std::string JsonText(const std::wstring& text) {
     std::string utf8 = AnsiToUtf8(WideToAnsi(text)), out;
@@ -196,6 +235,39 @@ TEST_F(UpdateWindow, SignedInstaller_RealStartGetsTheUpdatesOptions) {
     TestSupport::Pump(300);
     DeleteFileW(args.c_str());
     DeleteFileW(path.c_str());
+}
+
+// The test installer built with makensis around our Pelmor and signed like the fixtures, started
+// by the product's own starter: it writes what Pelmor read out of its command line, and whether it
+// runs silently, beside itself ("pelmor-values.txt") and ends without installing anything.
+TEST_F(UpdateWindow, SignedNsisInstaller_ReadsTheClientsOptionsThroughPelmor) {
+    CUpdateWnd::SetInstallerStarterForTesting(nullptr);
+    const wchar_t kName[] = L"KelvoSetup-nsis.exe";
+    const std::wstring path = UpdateFolder() + kName;
+    const std::wstring findings = UpdateFolder() + L"pelmor-values.txt";
+    const std::string programFolder = WideToAnsi(GetExeDirectory());
+    ASSERT_EQ(programFolder.back(), '\\');
+    for (bool autoRun : {true, false}) {
+        SCOPED_TRACE(autoRun ? "AutoRun set" : "AutoRun not set");
+        CAutoRunForThisTest setting(autoRun);
+        DeleteFileW(path.c_str());
+        DeleteFileW(findings.c_str());
+        Offer(kName, "installer-nsis-values.exe");
+        CTestUpdateWnd* window = Open();
+        ASSERT_TRUE(Download(window)) << ErrorText(window);
+        Click(window, L"ReRunBtn");
+        ASSERT_FALSE(Shows(window, L"UpdateError")) << ErrorText(window);
+        // The installer has finished once its findings exist and no process of its name runs.
+        ASSERT_TRUE(PumpUntil([&]() { return Exists(findings) && TestSupport::RunningProcesses(kName).empty(); },
+                              30000));
+        std::map<std::string, std::string> read = ReadInstallerFindings(findings);
+        EXPECT_EQ(read["Dir"], programFolder) << read["cmdline"];
+        EXPECT_EQ(read["AutoRun"], autoRun ? "1" : "0") << read["cmdline"];
+        EXPECT_EQ(read["silent"], "1") << read["cmdline"];
+        DestroyWindow(window->GetHWND());
+        DeleteFileW(findings.c_str());
+        DeleteFileW(path.c_str());
+    }
 }
 
 TEST_F(UpdateWindow, InstallerThatFailsItsCheck_IsDeletedAndNeverStarted) {
