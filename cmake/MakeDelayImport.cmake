@@ -18,6 +18,9 @@ foreach(entry ${imports})
   string(REGEX REPLACE "^[ \t]I __imp__" "" name "${entry}")
   list(APPEND names "${name}")
 endforeach()
+# The standard entry points of a DLL are left out: a DLL that delay-loads another defines its
+# own, and a program has no call to make to another DLL's.
+list(FILTER names EXCLUDE REGEX "^Dll(CanUnloadNow|GetClassObject|GetVersion|Install|RegisterServer|UnregisterServer)(@[0-9]+)?$")
 list(REMOVE_DUPLICATES names)
 list(SORT names)
 if(NOT names)
