@@ -35,7 +35,13 @@
 
 namespace {
 
-const int kRuns = 9;
+// Runs of each road; KELVO_BENCH_RUNS asks for more when the machine's figures wander.
+int Runs() {
+    wchar_t text[16] = {};
+    const int asked = ::GetEnvironmentVariableW(L"KELVO_BENCH_RUNS", text, 16) ? _wtoi(text) : 0;
+    return asked > 0 && asked <= 200 ? asked : 9;
+}
+const int kRuns = Runs();
 
 double NowMs() {
     static LARGE_INTEGER freq = [] {

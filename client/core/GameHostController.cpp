@@ -79,9 +79,13 @@ void CGameHostController::Adopt(HWND host, const std::wstring& key) {
     if (index < 0) return;
     m_tabs.Records()[index].hostWnd = host;
     LONG style = ::GetWindowLongW(host, GWL_STYLE);
+    MarkStartForTesting("client-adopt-begin");
     ::SetWindowLongW(host, GWL_STYLE, (style & kHostStyleKeep) | WS_CHILD);
+    MarkStartForTesting("client-adopt-style");
     ::SetParent(host, m_mainWnd);
+    MarkStartForTesting("client-adopt-parent");
     PlaceOverBody(host);
+    MarkStartForTesting("client-adopt-placed");
 }
 
 void CGameHostController::PlaceOverBody(HWND host) const {
