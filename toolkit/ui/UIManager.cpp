@@ -800,6 +800,10 @@ void CPaintManagerUI::ShowToolTip(CControlUI* pControl, POINT pt) {
     CDuiString tip = pControl->GetToolTip();
     if (tip.IsEmpty()) return;
     if (!m_hwndTooltip) {
+        // The tooltip class is the common controls' own: registered only once their DLL is
+        // loaded, which a program may leave to its first call into them.
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES};
+        ::InitCommonControlsEx(&classes);
         m_hwndTooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWndPaint,
                                           nullptr, g_hInstance, nullptr);
