@@ -15,7 +15,7 @@ function(kelvo_delay_load target)
     set(script ${dir}/${lib}-delay.ld)
     if(NOT TARGET kelvo_delayload_${lib})
       find_library(KELVO_IMPORT_LIBRARY_${lib} NAMES lib${lib}.a REQUIRED NO_CACHE)
-      add_custom_command(OUTPUT ${archive} ${script}
+      add_custom_command(OUTPUT ${archive} ${script} ${dir}/${lib}.def
         COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL}
                 -DIMPORT_LIB=${KELVO_IMPORT_LIBRARY_${lib}} -DDLL=${lib}.dll -DDEF=${dir}/${lib}.def
                 -DOUT_LIB=${archive} -DOUT_SCRIPT=${script}

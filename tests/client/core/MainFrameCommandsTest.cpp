@@ -22,6 +22,7 @@
 #include "TestEnvironment.h"
 #include "Accessibility.h"
 #include "MessagePump.h"
+#include "MainFrameForTests.h"
 #include "ServiceLog.h"
 #include "WindowSearch.h"
 #include "client/core/BossKey.h"
@@ -32,8 +33,6 @@
 #include "client/core/controls/BrowserTabUI.h"
 #include "tools/TextTools.h"
 #include "tools/system/RegistryTools.h"
-
-bool SetUpMainFrameClientForTesting();
 
 namespace {
 
@@ -126,7 +125,7 @@ bool LoadLink(const std::wstring& file, TLink* link) {
 class MainFrameCommands : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(SetUpMainFrameClientForTesting());
+        ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_mainwnd_test.exe"));
         CMainFrameWnd::SetMessageBoxForTesting(&RecordBox);
         s_logs = TestEnv::MakeTempFolder(L"cmdlogs");
         ::SetEnvironmentVariableW(L"KELVO_STANDIN_LOG_DIR", (s_logs + L"\\").c_str());
@@ -159,14 +158,10 @@ protected:
             s_guideSeen = ::IsWindowVisible(guide) != FALSE;
             ::PostMessageW(guide, WM_CLOSE, 0, 0);
         });
-        s_frame = new CMainFrameWnd;
-        s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW);
+        s_frame = MainFrameForTests::OpenMainFrame(&s_main, [](DWORD ms) { Pump(ms); });
         closer.join();
         RegRemoveValue(HKEY_CURRENT_USER, ProductNames::kRegistryKey, L"GID");
         ASSERT_NE(s_main, nullptr);
-        s_frame->ShowWindow(true);
-        Pump(300);
     }
     static void TearDownTestSuite() {
         if (s_main && ::IsWindow(s_main)) {

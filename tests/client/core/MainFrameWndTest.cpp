@@ -38,6 +38,8 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
+constexpr wchar_t kProgramName[] = L"client_mainwnd_test.exe";
+
 bool g_quitSeen = false;
 
 // Runs the thread's messages as the client's loop does (a WM_QUIT is noted and the loop goes
@@ -57,13 +59,7 @@ void Pump(DWORD ms) { TestSupport::Pump(ms, ClientLoop()); }
 
 int LogCount(const std::string& prefix) { return TestSupport::LoggedCountWithPrefix(UrlEncode(prefix)); }
 
-// The game page address as the hall writes it, for any user name.
-std::wstring GameUrl(const std::wstring& gid, const std::wstring& sid, const std::wstring& gname,
-                     const std::wstring& sname, const std::wstring& user) {
-    auto enc = [](const std::wstring& w) { return AnsiToWide(UrlEncodeUtf8(WideToAnsi(w))); };
-    return AnsiToWide(TestEnv::ServiceBase()) + L"/game/play/" + gid + L"/" + sid + L"/?ismicroclient=yes&gname=" +
-           enc(gname) + L"&sname=" + enc(sname) + L"&gid=" + gid + L"&sid=" + sid + L"&username=" + enc(user);
-}
+using MainFrameForTests::GameUrl;
 
 using TestSupport::ChildNamed;
 using TestSupport::FindDescendant;
@@ -102,16 +98,6 @@ bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
 bool AnswerYes(HWND) { return true; }
 bool AnswerNo(HWND) { return false; }
 
-// What the client's start-up does before its main window: COM, the skin archive of the program
-// and a completed login (the stand-in's player "test", through the user-data request).
-bool SetUpClientForTesting() {
-    ::OleInitialize(nullptr);
-    PrepareMainFrameStartForTesting(L"client_mainwnd_test.exe");
-    if (!TestSupport::UseSkinArchiveFromResource()) return false;
-    const std::string handover = TestSupport::LoginHandoverUrl("test", "test");
-    return !handover.empty() && FetchUserInfo(handover);
-}
-
 TEST(MainFrameUserArea, AvatarPictureOnlyForTheNumbersTheSkinsHave) {
     struct Case {
         const char* itype;
@@ -135,13 +121,9 @@ TEST(MainFrameUserArea, BadgeRowIsTheLevelWhenTheBadgeHasIt) {
 class MainFrameRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(SetUpClientForTesting());
-        s_frame = new CMainFrameWnd;
-        s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                 WS_EX_STATICEDGE | WS_EX_APPWINDOW);
+        ASSERT_TRUE(MainFrameForTests::SetUpClient(kProgramName));
+        s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
         ASSERT_NE(s_main, nullptr);
-        s_frame->ShowWindow(true);
-        Pump(300);
     }
     static void TearDownTestSuite() {
         if (s_main && ::IsWindow(s_main)) {
@@ -481,7 +463,7 @@ TEST_F(MainFrameRoad, ClosingTheClientEndsEveryHostWithinAboutTwoSeconds) {
 TEST(MainFrameKilled, DISABLED_ChildClientForKillTest) {
     char out[MAX_PATH] = {};
     ASSERT_TRUE(::GetEnvironmentVariableA("KELVO_KILL_CHILD_OUT", out, MAX_PATH));
-    ASSERT_TRUE(SetUpClientForTesting());
+    ASSERT_TRUE(MainFrameForTests::SetUpClient(kProgramName));
     CMainFrameWnd* frame = new CMainFrameWnd;
     HWND main = frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                               WS_EX_STATICEDGE | WS_EX_APPWINDOW);
@@ -684,7 +666,7 @@ void OfferUpdateToThisProgram(bool offer) {
 
 // An update offered at start-up opens the update window by itself, owned by the main window.
 TEST(MainFrameUpdate, OfferedUpdateOpensTheUpdateWindowAtStart) {
-    ASSERT_TRUE(SetUpClientForTesting());
+    ASSERT_TRUE(MainFrameForTests::SetUpClient(kProgramName));
     OfferUpdateToThisProgram(true);
     CMainFrameWnd* frame = new CMainFrameWnd;
     HWND main = frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
@@ -705,5 +687,3 @@ TEST(MainFrameUpdate, OfferedUpdateOpensTheUpdateWindowAtStart) {
 
 }  // namespace
 
-// The same set-up for the other main-window test files of this program.
-bool SetUpMainFrameClientForTesting() { return SetUpClientForTesting(); }
