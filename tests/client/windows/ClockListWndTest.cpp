@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,9 @@ TEST_F(ClockWindows, Preset_ChoosesThePagesGameServerAndTimeAndReplacesAnOpenWin
     EXPECT_EQ(picked.wHour, expected.wHour);
     EXPECT_EQ(picked.wMinute, expected.wMinute);
     TestSupport::WindowPicture(add).SaveBeside(L"clock-preset.bmp");
+    // KELVO_SHOT_PAUSE_MS keeps the window on the display for a screenshot from outside (the
+    // date pickers are native children, which the picture above leaves out).
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
 }
 
 TEST_F(ClockWindows, ConfirmWhileTheServerListLoads_AsksForAServer) {
