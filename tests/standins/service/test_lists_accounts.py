@@ -5,19 +5,11 @@ and is signed with the settings' sign key, and refuse everything else with a rea
 
 import base64
 import hashlib
-import http.client
 import json
-import os
-import sys
-import tempfile
-import threading
 import unittest
 from urllib.parse import quote
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "standins", "service"))
-
-import server  # noqa: E402
+from standin_fixture import StandInTestCase
 
 MASK = 0x5A
 KEY = "IhKtJ0RlgLKOmxgJT"
@@ -43,30 +35,11 @@ def account_param(user, password, key=KEY, mask=MASK, sign=None, digest=None):
     return scramble("username=%s&password=%s&sign=%s" % (user, digest, sign), mask)
 
 
-class ListsAccountsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.log_file = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False)
-        cls.log_file.close()
-        cls.app = server.make_app(dict(SETTINGS), cls.log_file.name)
-        server.Handler.app = cls.app
-        cls.httpd = server.Server(("127.0.0.1", 0), server.Handler)
-        cls.port = cls.httpd.server_address[1]
-        cls.thread = threading.Thread(target=cls.httpd.serve_forever, daemon=True)
-        cls.thread.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-        os.unlink(cls.log_file.name)
+class ListsAccountsTest(StandInTestCase):
+    SETTINGS = SETTINGS
 
     def get(self, target):
-        conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        conn.request("GET", target)
-        resp = conn.getresponse()
-        data = resp.read()
-        conn.close()
+        resp, data = self.request("GET", target)
         return resp.status, resp.getheader("Content-Type", ""), data
 
     def get_json(self, target):
