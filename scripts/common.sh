@@ -121,25 +121,36 @@ kelvo_start_wineserver() {
 
 # Starts the service stand-in on the port of the build's settings; its request log goes to
 # BUILD_DIR/service-log.jsonl.
-kelvo_start_service() {  # kelvo_start_service BUILD_DIR
-  local build="$1"
-  local server="$KELVO_ROOT/standins/service/server.py"
-  export KELVO_SERVICE_LOG="$build/service-log.jsonl"
-  : > "$KELVO_SERVICE_LOG"
-  python3 "$server" --settings "$build/standin-settings.json" --log "$KELVO_SERVICE_LOG" \
-    >"$build/service-stdout.log" 2>&1 &
-  KELVO_PIDS+=($!)
-  local port
-  port="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$build/standin-settings.json")"
-  export KELVO_SERVICE_PORT="$port"
-  local i
-  for i in $(seq 1 100); do
-    if python3 - "$port" <<'PY' 2>/dev/null
+kelvo_port_answers() {  # kelvo_port_answers PORT: something accepts connections on 127.0.0.1:PORT
+  python3 - "$1" <<'PY' 2>/dev/null
 import socket, sys
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=0.2)
 s.close()
 PY
-    then return 0; fi
+}
+
+kelvo_start_service() {  # kelvo_start_service BUILD_DIR
+  local build="$1"
+  local server="$KELVO_ROOT/standins/service/server.py"
+  local port
+  port="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$build/standin-settings.json")"
+  # Another program on the port (often a stand-in left by another build folder) would answer in
+  # place of ours, with that build's fixtures and log.
+  if kelvo_port_answers "$port"; then
+    kelvo_log "port $port of the service stand-in is taken by another program; end it or configure another build folder with KELVO_CMAKE_ARGS=\"-DKELVO_SERVICE_BASE=http://127.0.0.1:<port>\""
+    return 1
+  fi
+  export KELVO_SERVICE_LOG="$build/service-log.jsonl"
+  : > "$KELVO_SERVICE_LOG"
+  python3 "$server" --settings "$build/standin-settings.json" --log "$KELVO_SERVICE_LOG" \
+    >"$build/service-stdout.log" 2>&1 &
+  local pid=$!
+  KELVO_PIDS+=("$pid")
+  export KELVO_SERVICE_PORT="$port"
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    if kelvo_port_answers "$port"; then return 0; fi
     sleep 0.1
   done
   kelvo_log "the service stand-in did not start; see $build/service-stdout.log"
