@@ -160,6 +160,13 @@ TEST_F(ToolkitDriving, EditIsFilledAsAfterTypingAndAReadOnlyOneIsNot) {
 TEST_F(ToolkitDriving, EditBeingTypedInIsFilledThroughItsNativeEdit) {
     auto* edit = static_cast<CEditUI*>(s_window->PM().FindControl(L"nick"));
     ASSERT_TRUE(edit);
+    // A person's click also activates the window; a sent click does not. The native edit takes
+    // the focus and closes when it loses it, so the window must be active, and the activation
+    // settled, before the click.
+    const HWND hwnd = s_window->GetHWND();
+    ::SetForegroundWindow(hwnd);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == hwnd; }, 2000, ToolkitPumpOptions()));
+    Pump(100, ToolkitPumpOptions());
     ASSERT_TRUE(ClickControl(edit));
     Pump(50, ToolkitPumpOptions());
     HWND native = edit->GetNativeWindow();
