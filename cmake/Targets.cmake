@@ -35,9 +35,31 @@ function(kelvo_test_with_client_skin test)
   duilib_add_skin_resource(${test} NAME IDR_ZIPRES DIR client/skin)
   duilib_add_program_icon(${test} ICON client/res/logo.ico)
   if(S_WITH_HOST)
-    add_dependencies(${test} Corvane BrowserStandin)
-    add_custom_command(TARGET ${test} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Corvane> $<TARGET_FILE_DIR:${test}>/Corvane.exe
-      VERBATIM)
+    add_dependencies(${test} BrowserStandin)
+    kelvo_place_beside(${test} PROGRAMS Corvane)
   endif()
+endfunction()
+
+# kelvo_place_beside(<target> [PROGRAMS <targets...>] [FILES <files...>])
+# Copies programs of the build (and other files) into the folder of <target>, which starts or
+# loads them from its own folder. The copy is checked at every build, not only when <target>
+# itself is linked again, so a changed program never leaves a stale copy behind.
+function(kelvo_place_beside target)
+  cmake_parse_arguments(B "" "" "PROGRAMS;FILES" ${ARGN})
+  set(commands)
+  foreach(program ${B_PROGRAMS})
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${program}>
+         $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${program}>)
+  endforeach()
+  foreach(file ${B_FILES})
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${target}>)
+  endforeach()
+  string(MD5 key "${ARGN}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(copy ${target}_beside_${key})
+  add_custom_target(${copy} ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>
+    ${commands}
+    DEPENDS ${B_PROGRAMS} VERBATIM)
+  add_dependencies(${target} ${copy})
 endfunction()
