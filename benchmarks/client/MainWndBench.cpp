@@ -1,9 +1,12 @@
 // Main-window benchmark (prints figures, asserts nothing), two roads, each beside a bare Win32
 // counterpart started the same way under the same Wine:
 //   the tab road: from a game tab's creation to its host window embedded in the main window,
-//     against a process that makes a window and sends one WM_COPYDATA back;
+//     against a process that makes a window and sends one WM_COPYDATA back; beside them the
+//     host's own start-up steps written in plain Win32 (PlainHostSteps.cpp), adopted the same
+//     way, which shows what those steps cost by themselves;
 //   the client's start: from starting Lantrel.exe to its login window shown with its page,
-//     against a process that registers a class and shows a window of the login window's size.
+//     against a process that registers a class and shows a window of the login window's size;
+//     beside them the client's steps up to the login page in plain Win32 (PlainLoginSteps.cpp).
 // The programs mark their start-up steps into a file (KELVO_START_TRACE_FOR_TESTING), which
 // gives the breakdown printed below each road. Also prints the memory of the client and of one
 // tab host. Needs the service stand-in of the build and the browser stand-in of its prefix.
@@ -26,6 +29,7 @@
 #include "TestEnvironment.h"
 #include "ToolkitForTests.h"
 #include "MainFrameForTests.h"
+#include "client/core/LoginLogic.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
 #include "common/StartTrace.h"
@@ -102,7 +106,12 @@ struct TRun {
     DWORD pid;
     double start;
     double end;
+    double gone;  // when the process was seen ended: Wine gives its id to later processes
+
+    // A mark of this run's process, not of a later one with the same id.
+    bool Owns(const TMark& m) const { return m.pid == pid && m.ms >= start && m.ms <= gone; }
 };
+const double kStillRunning = 1e300;
 
 // A road that ends with a ready report ends when the report's send has returned in the
 // reporting process: the receiver has embedded the window then, whatever this process's pump
@@ -111,7 +120,7 @@ void EndAtReportAnswer(std::vector<TRun>& runs, const char* answeredMark) {
     const std::vector<TMark> marks = ReadMarks();
     for (TRun& run : runs)
         for (const TMark& m : marks)
-            if (m.pid == run.pid && m.name == answeredMark && m.ms >= run.start && m.ms < run.end) run.end = m.ms;
+            if (run.Owns(m) && m.name == answeredMark && m.ms < run.end) run.end = m.ms;
 }
 
 // Prints, for every mark of the runs' processes, the median time from the start and the median
@@ -124,7 +133,7 @@ void PrintBreakdown(const char* title, const std::vector<TRun>& runs, const char
         std::vector<std::pair<double, std::string>> own;
         for (const TMark& m : marks)
             // The run's process, and this process's own marks while the run lasted.
-            if ((m.pid == run.pid && m.ms >= run.start) ||
+            if (run.Owns(m) ||
                 (m.pid == ::GetCurrentProcessId() && m.ms >= run.start && m.ms <= run.end))
                 own.push_back({m.ms - run.start, m.name});
         std::sort(own.begin(), own.end());
@@ -185,16 +194,18 @@ HWND CreateBareParent() {
                              nullptr, wc.hInstance, nullptr);
 }
 
-void RunBareEmbed(HWND parent, std::vector<TRun>& done) {
+void RunBareEmbed(const wchar_t* program, HWND parent, std::vector<TRun>& done) {
     g_bareChild = nullptr;
     PROCESS_INFORMATION pi;
     const double t0 = NowMs();
-    if (!StartProcess(ProgramFolder() + L"bare_embed_child.exe", std::to_wstring(reinterpret_cast<INT_PTR>(parent)),
-                      L"", pi))
+    if (!StartProcess(ProgramFolder() + program, std::to_wstring(reinterpret_cast<INT_PTR>(parent)), L"", pi))
         return;
-    if (PumpUntil([] { return g_bareChild != nullptr; }, 20000)) done.push_back({pi.dwProcessId, t0, NowMs()});
+    const bool embedded = PumpUntil([] { return g_bareChild != nullptr; }, 20000);
+    const double end = NowMs();
     if (g_bareChild) ::PostMessageW(g_bareChild, WM_QUIT, 0, 0);
+    if (::WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
     ::WaitForSingleObject(pi.hProcess, 5000);
+    if (embedded) done.push_back({pi.dwProcessId, t0, end, NowMs()});
     ::CloseHandle(pi.hProcess);
 }
 
@@ -235,16 +246,19 @@ HWND VisibleWindowOf(DWORD pid, const wchar_t* className, bool withPage) {
 }
 
 // Starts the program, waits for its window (see VisibleWindowOf), closes it and waits for the end.
-void RunWindowStart(const std::wstring& exe, const std::wstring& folder, const wchar_t* className, bool withPage,
-                    std::vector<TRun>& done) {
+void RunWindowStart(const std::wstring& exe, const std::wstring& args, const std::wstring& folder,
+                    const wchar_t* className, bool withPage, std::vector<TRun>& done) {
     PROCESS_INFORMATION pi;
     const double t0 = NowMs();
-    if (!StartProcess(exe, L"", folder, pi)) return;
+    if (!StartProcess(exe, args, folder, pi)) return;
     HWND shown = nullptr;
-    if (PumpUntil([&] { return (shown = VisibleWindowOf(pi.dwProcessId, className, withPage)) != nullptr; }, 20000))
-        done.push_back({pi.dwProcessId, t0, NowMs()});
+    const bool seen =
+        PumpUntil([&] { return (shown = VisibleWindowOf(pi.dwProcessId, className, withPage)) != nullptr; }, 20000);
+    const double end = NowMs();
     if (shown) ::PostMessageW(shown, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
+    ::WaitForSingleObject(pi.hProcess, 5000);
+    if (seen) done.push_back({pi.dwProcessId, t0, end, NowMs()});
     ::CloseHandle(pi.hProcess);
 }
 
@@ -308,7 +322,7 @@ double FromMark(const std::vector<TRun>& runs, const char* mark) {
     std::vector<double> v;
     for (const TRun& r : runs)
         for (const TMark& m : marks)
-            if (m.pid == r.pid && m.name == mark) v.push_back(r.end - m.ms);
+            if (r.Owns(m) && m.name == mark) v.push_back(r.end - m.ms);
     return Median(v);
 }
 
@@ -337,10 +351,14 @@ int wmain() {
     // Bare and own runs take turns, so a change of the machine's load meets both alike. The
     // client's start goes first, before this process makes windows of the client's classes.
     const std::wstring clientFolder = ProgramFolder() + L"..\\..\\client\\";
-    std::vector<TRun> bareStart, clientStart;
+    const std::wstring loginPage = L"\"" + LoginPageUrl(false) + L"\"";
+    std::vector<TRun> bareStart, plainStart, clientStart;
     for (int i = 0; i < kRuns; ++i) {
-        RunWindowStart(ProgramFolder() + L"bare_login_window.exe", L"", L"BareLoginWnd", false, bareStart);
-        RunWindowStart(clientFolder + L"Lantrel.exe", clientFolder, WindowIds::kLogin.className, true, clientStart);
+        RunWindowStart(ProgramFolder() + L"bare_login_window.exe", L"", L"", L"BareLoginWnd", false, bareStart);
+        RunWindowStart(ProgramFolder() + L"plain_login_steps.exe", loginPage, L"", L"PlainLoginWnd", true,
+                       plainStart);
+        RunWindowStart(clientFolder + L"Lantrel.exe", L"", clientFolder, WindowIds::kLogin.className, true,
+                       clientStart);
     }
 
     if (!Login()) {
@@ -355,9 +373,10 @@ int wmain() {
     PumpUntil([] { return false; }, 1500);
     const double gameUrlMs = GameUrlRequestMs();
     const HWND bareParent = CreateBareParent();
-    std::vector<TRun> bare, client;
+    std::vector<TRun> bare, plain, client;
     for (int i = 0; i < kRuns; ++i) {
-        RunBareEmbed(bareParent, bare);
+        RunBareEmbed(L"bare_embed_child.exe", bareParent, bare);
+        RunBareEmbed(L"plain_host_steps.exe", bareParent, plain);
         size_t before = frame->GameTabs().size();
         double t0 = NowMs();
         frame->OpenGameTab(GameUrl(1 + i % 2, i));
@@ -365,7 +384,7 @@ int wmain() {
         if (frame->GameTabs().size() != before + 1) break;
         size_t index = before;
         if (PumpUntil([&] { return frame->GameTabs()[index].hostWnd != nullptr; }, 20000))
-            client.push_back({ProcessOf(frame->GameTabs()[index].hostWnd), t0, NowMs()});
+            client.push_back({ProcessOf(frame->GameTabs()[index].hostWnd), t0, NowMs(), kStillRunning});
     }
     SIZE_T clientWs = WorkingSetOf(::GetCurrentProcess());
     SIZE_T clientPriv = PrivateOf(::GetCurrentProcess());
@@ -382,12 +401,17 @@ int wmain() {
     ::DestroyWindow(bareParent);
 
     EndAtReportAnswer(bare, "bare-ready-answered");
+    EndAtReportAnswer(plain, "plain-ready-answered");
     EndAtReportAnswer(client, "host-ready-answered");
     std::printf("== tab road\n");
     PrintRatio("tab created to host embedded", client, "bare start-window-copydata", bare);
+    const double plainMs = Ends(plain), bareMs = Ends(bare);
+    std::printf("the host's steps in plain Win32, browser made but not placed (median): %.1f ms, ratio to bare %.2f\n",
+                plainMs, bareMs > 0 ? plainMs / bareMs : 0.0);
     PrintOwnShare(client, "host-static-init", bare, "bare-static-init");
     std::printf("game-address request, made while the host starts (median): %.1f ms\n", gameUrlMs);
     PrintBreakdown("bare", bare, "bare-embedded");
+    PrintBreakdown("plain host steps", plain, "plain-embedded");
     PrintBreakdown("tab host", client, "host-embedded");
     std::printf("client memory: working set %.1f MiB, private %.1f MiB (with %d tabs open)\n", clientWs / 1048576.0,
                 clientPriv / 1048576.0, static_cast<int>(frame->GameTabs().size()));
@@ -395,8 +419,12 @@ int wmain() {
 
     std::printf("== client start\n");
     PrintRatio("start to login window shown with its page", clientStart, "bare start to window shown", bareStart);
+    const double plainStartMs = Ends(plainStart), bareStartMs = Ends(bareStart);
+    std::printf("the client's steps in plain Win32, the page in a plain window (median): %.1f ms, ratio to bare %.2f\n",
+                plainStartMs, bareStartMs > 0 ? plainStartMs / bareStartMs : 0.0);
     PrintOwnShare(clientStart, "client-static-init", bareStart, "bare-static-init");
     PrintBreakdown("bare", bareStart, "bare-shown-seen");
+    PrintBreakdown("plain client steps", plainStart, "plain-shown-seen");
     PrintBreakdown("client", clientStart, "login-shown-seen");
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
