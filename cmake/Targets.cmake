@@ -57,9 +57,6 @@ function(kelvo_place_beside target)
   string(MD5 key "${ARGN}")
   string(SUBSTRING ${key} 0 8 key)
   set(copy ${target}_beside_${key})
-  add_custom_target(${copy} ALL
-    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>
-    ${commands}
-    DEPENDS ${B_PROGRAMS} VERBATIM)
+  add_custom_target(${copy} ALL ${commands} DEPENDS ${B_PROGRAMS} VERBATIM)
   add_dependencies(${target} ${copy})
 endfunction()
