@@ -7,7 +7,7 @@
 # see scripts/common.sh). The prefix and the root are reused as long as their inputs stay the same.
 #
 #   scripts/bootstrap.sh [BUILD_DIR]        (default: build)
-set -euo pipefail
+set -Eeuo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$(mkdir -p "${1:-$ROOT/build}" && cd "${1:-$ROOT/build}" && pwd)"
@@ -17,6 +17,8 @@ TRIPLE=i686-w64-mingw32
 JOBS="$(nproc)"
 
 log() { printf '[bootstrap] %s\n' "$*"; }
+# No step ends the set-up without saying which one it was.
+trap 'log "FAILED at line $LINENO of bootstrap.sh: $BASH_COMMAND (exit code $?)"' ERR
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -16,7 +16,7 @@ kelvo_build() {  # kelvo_build BUILD_DIR
       -DCMAKE_TOOLCHAIN_FILE="$KELVO_ROOT/cmake/Toolchain-mingw32.cmake" \
       -DDEPS_PREFIX="$deps" ${KELVO_CMAKE_ARGS:-} >/dev/null || return 1
   fi
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "${KELVO_BUILD_JOBS:-$(nproc)}"
 }
 
 # Where Wine comes from, by KELVO_WINE:
@@ -67,8 +67,12 @@ kelvo_wine_env() {  # kelvo_wine_env BUILD_DIR
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     kelvo_log "creating the Wine prefix $WINEPREFIX ($version)"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    mkdir -p "$WINEPREFIX" || return 1
+    if ! wineboot -i >"$build/wineboot.log" 2>&1 || ! wineserver -w || [ ! -f "$WINEPREFIX/system.reg" ]; then
+      tail -n 20 "$build/wineboot.log"
+      kelvo_log "wineboot could not make the prefix $WINEPREFIX (log: $build/wineboot.log)"
+      return 1
+    fi
     echo "$version" > "$made_by"
   fi
   "$KELVO_ROOT/scripts/prefix-setup.sh" "$build"

@@ -2,7 +2,8 @@
 # Runs a program of the build's Debian 13 root (Wine 10) from the host, as if it were installed
 # here. make-root.sh copies this file to BUILD_DIR/wine-root/bin/.enter and links wine,
 # wineserver, wineboot, winepath, ... to it; the link's name is the program run, and
-# `bin/.enter PROGRAM [ARGS]` runs any other program of the root.
+# `bin/.enter PROGRAM [ARGS]` runs any other program of the root; `bin/.enter --has PROGRAM` only
+# tells (exit code 0) whether the root has that program, looked up as the root sees its files.
 #
 # Each call is a mount namespace of its own (bubblewrap): the root read-only as "/", and at the
 # same paths as outside /tmp (X sockets, Wine's server sockets under /tmp/.wine-UID, temporary
@@ -19,15 +20,43 @@ name="$(basename "$self")"
 bin="$(cd "$(dirname "$self")" && pwd)"
 base="$(dirname "$bin")"
 root="$base/root"
+only_check=""
 if [ "$name" = .enter ]; then
-  [ $# -ge 1 ] || { echo "usage: $self PROGRAM [ARGS...]" >&2; exit 2; }
+  [ "${1:-}" = --has ] && { only_check=1; shift; }
+  [ $# -ge 1 ] || { echo "usage: $self [--has] PROGRAM [ARGS...]" >&2; exit 2; }
   name="$1"; shift
 fi
 case "$name" in /*) prog="$name" ;; *) prog="/usr/bin/$name" ;; esac
-if [ ! -x "$root$prog" ]; then
-  echo "$name: not in the Wine root $root (scripts/bootstrap.sh makes it)" >&2
+
+# The host path of PATH as the root resolves it: its links lead to the root's own files, never
+# to the host's. Debian 13's /usr/bin/wine is an absolute link to /etc/alternatives/wine, which
+# a test on "$root$prog" would look up in the host's /etc. Fails on a loop of links.
+in_root() {  # in_root PATH
+  local rest="${1#/}" done="" part link hops=0
+  while [ -n "$rest" ]; do
+    part="${rest%%/*}"
+    if [ "$part" = "$rest" ]; then rest=""; else rest="${rest#*/}"; fi
+    case "$part" in
+      ""|.) continue ;;
+      ..) done="${done%/*}"; continue ;;
+    esac
+    if [ -L "$root$done/$part" ]; then
+      hops=$((hops + 1)); [ "$hops" -le 40 ] || return 1
+      link="$(readlink "$root$done/$part")"
+      case "$link" in /*) done="" ;; esac
+      rest="${link#/}${rest:+/$rest}"
+    else
+      done="$done/$part"
+    fi
+  done
+  printf '%s\n' "$root$done"
+}
+
+if ! target="$(in_root "$prog")" || [ ! -f "$target" ] || [ ! -x "$target" ]; then
+  [ -n "$only_check" ] || echo "$name: not in the Wine root $root (scripts/bootstrap.sh makes it)" >&2
   exit 127
 fi
+[ -z "$only_check" ] || exit 0
 
 args=(--ro-bind "$root" / --dev-bind /dev /dev --bind /proc /proc --ro-bind /sys /sys
       --bind /tmp /tmp --tmpfs /run)
@@ -50,7 +79,10 @@ share() {
       case "$top" in /dev/*|/proc/*|/sys/*) return ;; esac ;;
   esac
   case "$shared" in *" $top "*) return ;; esac
-  if [ ! -e "$root$top" ] && ! mkdir -p "$root$top" 2>/dev/null; then
+  local point
+  point="$(in_root "$top")" || point=""
+  case "$point" in "$root"/?*) ;; *) point="" ;; esac
+  if [ -z "$point" ] || { [ ! -e "$point" ] && ! mkdir -p "$point" 2>/dev/null; }; then
     echo "$name: $top has no mount point in the root $root: not shared (remove the root to make it again)" >&2
     return
   fi

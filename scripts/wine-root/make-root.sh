@@ -13,7 +13,7 @@
 # Making the root needs root (debootstrap): sudo is used when not root. Using it does not.
 #
 #   scripts/wine-root/make-root.sh BUILD_DIR
-set -euo pipefail
+set -Eeuo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(mkdir -p "${1:?usage: make-root.sh BUILD_DIR}" && cd "$1" && pwd)"
@@ -25,6 +25,8 @@ packages=(wine wine32:i386 locales fonts-wqy-zenhei)
 wrapped=(wine wineserver wineboot winepath winecfg msiexec regedit wineconsole winedbg)
 
 log() { printf '[wine-root] %s\n' "$*"; }
+# No step ends the script without saying which one it was.
+trap 'log "FAILED at line $LINENO of make-root.sh: $BASH_COMMAND (exit code $?)"' ERR
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
@@ -35,8 +37,8 @@ host_uris() {
     grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -E 's/^\s*URIs:\s*//' | tr ' ' '\n' || true
   } | sed -E 's#/+$##' | awk 'NF && !seen[$0]++'
 }
-MIRROR="$(host_uris | grep -v -- '-security' | head -n1)"
-SECURITY="$(host_uris | grep -- '-security' | head -n1)"
+MIRROR="$(host_uris | grep -v -- '-security' | head -n1 || true)"
+SECURITY="$(host_uris | grep -- '-security' | head -n1 || true)"
 MIRROR="${MIRROR:-http://deb.debian.org/debian}"
 
 stamp_text() {
@@ -67,19 +69,16 @@ write_wrappers() {
   done
 }
 
-up_to_date() { [ -f "$stamp" ] && [ -x "$root/usr/bin/wine" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ]; }
-if up_to_date; then
-  write_wrappers
-  exit 0
-fi
+# The root's /usr/bin/wine is a link into the root's own /etc: enter.sh resolves it there.
+up_to_date() {
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ] && write_wrappers && "$base/bin/.enter" --has wine
+}
+if up_to_date; then exit 0; fi
 # One maker at a time per build folder; a second one waits and then finds the root made.
 mkdir -p "$base"
 exec 9>"$base/.lock"
 flock 9
-if up_to_date; then
-  write_wrappers
-  exit 0
-fi
+if up_to_date; then exit 0; fi
 
 for tool in debootstrap bwrap; do
   command -v "$tool" >/dev/null 2>&1 || PATH="$PATH:/usr/sbin:/sbin" command -v "$tool" >/dev/null 2>&1 || {
