@@ -8,6 +8,10 @@
 # (default 5) seconds to BUILD/run-screenshot.png. Everything started here (Xvfb, the stand-in,
 # the screenshots, every Wine process of the build's prefix) is stopped when the client ends or
 # on Ctrl+C. A failed build or prefix set-up stops the run before anything starts.
+#
+# KELVO_RUN_CHECK_SECONDS=N only checks the start: the run waits up to N seconds for the login
+# window, writes a screenshot of it to BUILD/run-check.png, stops everything and exits 0; it
+# exits 1 when no login window appeared in time (the fresh-machine check uses this).
 set -uo pipefail
 KELVO_TOOL=run
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -21,8 +25,10 @@ trap 'exit 130' INT TERM
 
 kelvo_build "$BUILD" || { kelvo_log "BUILD FAILED"; exit 1; }
 kelvo_wine_env "$BUILD" || { kelvo_log "WINE PREFIX SET-UP FAILED"; exit 1; }
-if ! fc-list :lang=zh 2>/dev/null | grep -q .; then
-  kelvo_log "no Chinese font found (fonts-wqy-zenhei): Chinese texts will show as boxes"
+# Wine sees the fonts of the system it runs in: the Debian 13 root's, or the host's for its own Wine.
+wine_bin="$(kelvo_wine_bin "$BUILD")"
+if ! ${wine_bin:+"$wine_bin/.enter"} fc-list :lang=zh 2>/dev/null | grep -q .; then
+  kelvo_log "no Chinese font found where Wine runs (fonts-wqy-zenhei): Chinese texts will show as boxes"
 fi
 
 screenshots() {  # screenshots DISPLAY FILE SECONDS: one picture of the whole display every SECONDS
@@ -72,6 +78,20 @@ kelvo_log "starting $CLIENT $*"
 cd "$(dirname "$CLIENT")" || exit 1
 wine "$CLIENT" "$@" &
 client=$!
+if [ -n "${KELVO_RUN_CHECK_SECONDS:-}" ]; then
+  if ! wine "$BUILD/tests/support/wait_window.exe" LoginWnd "$KELVO_RUN_CHECK_SECONDS"; then
+    kelvo_log "START CHECK FAILED: no login window within $KELVO_RUN_CHECK_SECONDS s"
+    exit 1
+  fi
+  # The login page is drawn by the browser stand-in a moment after the window shows.
+  sleep 3
+  if ! import -display "$DISPLAY" -window root "$BUILD/run-check.png" >/dev/null 2>&1; then
+    kelvo_log "START CHECK FAILED: no screenshot of the display $DISPLAY"
+    exit 1
+  fi
+  kelvo_log "start check passed: the login window appeared (screenshot: $BUILD/run-check.png)"
+  exit 0
+fi
 wait "$client"
 rc=$?
 kelvo_log "the client ended with code $rc"
