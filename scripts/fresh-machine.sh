@@ -118,7 +118,8 @@ mkdir -p "$root"
 tar -C "$root" --numeric-owner -xf "$tarball"
 
 # What a new machine of this kind has besides its packages: the apt sources and apt settings of
-# the host, name resolution.
+# the host, name resolution. The host's sources replace the ones debootstrap wrote.
+rm -f "$root/etc/apt/sources.list"
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
          /etc/apt/apt.conf.d/*; do
   [ -f "$f" ] || continue
