@@ -36,7 +36,7 @@ if [ "${1:-}" = --inside ]; then
   cd "$inside_src"
   started=$(date +%s)
   rc=0
-  scripts/test.sh "$@" || rc=$?
+  scripts/test.sh "$@" 2>&1 | tee "$inside_out/test.log" || rc=$?
   for f in ctest.log ctest-junit.xml; do
     [ -f "build/$f" ] && cp "build/$f" "$inside_out/" || true
   done
@@ -154,4 +154,7 @@ unshare --mount --propagation private --pid --fork --kill-child bash -Eeuo pipef
 ' fresh-machine "$root" "$out" "$inside_out" "$inside_src" "$@" || rc=$?
 
 log "fresh machine: exit code $rc after $(( $(date +%s) - started )) s; logs and screenshot in $out"
+# The test command's totals close the output, whatever came after them.
+totals="$(sed -n 's/^test programs: \([0-9]* passed, [0-9]* failed\)$/\1/p' "$out/test.log" 2>/dev/null | tail -n 1)"
+echo "programs: ${totals:-0 passed, 0 failed}"
 exit "$rc"
