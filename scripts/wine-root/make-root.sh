@@ -102,7 +102,7 @@ $SUDO debootstrap --variant=minbase --arch=amd64 "$suite" "$new" "$MIRROR" >"$ba
 {
   echo "deb $MIRROR $suite main"
   echo "deb $MIRROR $suite-updates main"
-  [ -n "$SECURITY" ] && echo "deb $SECURITY $suite-security main"
+  if [ -n "$SECURITY" ]; then echo "deb $SECURITY $suite-security main"; fi
 } | $SUDO tee "$new/etc/apt/sources.list" >/dev/null
 $SUDO sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' "$new/etc/locale.gen" 2>/dev/null || true
 echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee "$new/etc/locale.gen" >/dev/null
