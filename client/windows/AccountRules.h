@@ -15,6 +15,9 @@ constexpr const wchar_t kEmptyPasswordText[] = L"密码不能为空！";
 constexpr const wchar_t kDuplicateAccountText[] = L"本区服已经添加了该小号";
 constexpr const wchar_t kAccountFieldRefusedText[] = L"账号信息含有不能保存的字符";
 constexpr const wchar_t kAccountNotSavedText[] = L"小号保存失败，请稍后再试";
+constexpr const wchar_t kServerListWaitText[] = L"区服列表读取中，请稍候。";
+// Shown by both account windows when the service gave no readable answer.
+constexpr const wchar_t kServiceUnreachableText[] = L"网络异常，请稍后再试。";
 
 // The positions in accounts of the rows the manager shows: the accounts of mainUser, in order.
 std::vector<size_t> AccountRowsOf(const std::vector<TAccountInfo>& accounts, const std::string& mainUser);

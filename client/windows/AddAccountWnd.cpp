@@ -10,6 +10,7 @@
 #include "tools/text/TextConvert.h"
 
 CAddAccountWnd* g_addAccountWnd = nullptr;
+TAccountInfo g_accountToEdit;
 
 namespace {
 
@@ -104,18 +105,22 @@ LRESULT CAddAccountWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BO
     bHandled = TRUE;
     if (m_lists.HandleListMessage(
             uMsg, m_gid, [this](const TGameListView& games) { return DefaultGamePosition(games); },
-            [this](const TServerListView& servers) { return DefaultServerPosition(servers); }, m_pConfirm))
+            [this](const TServerListView& servers) { return DefaultServerPosition(servers); }, m_pConfirm)) {
+        if (uMsg == WM_SERVERLIST_READY && !m_lists.IsServerListLoading()) HideInfo(kServerListWaitText);
         return 0;
+    }
     switch (uMsg) {
+    // Any process can post these with any lParam: only the records this client fills for the
+    // message are read, and only while they hold a hand-over (they are emptied right after it).
     case WM_EDIT_ACCOUNT:
-        // A pointer is only meaningful when it comes from this thread's own windows.
-        if (lParam && !::InSendMessage()) EnterEditMode(*reinterpret_cast<const TAccountInfo*>(lParam));
+        if (reinterpret_cast<const TAccountInfo*>(lParam) == &g_accountToEdit && !::InSendMessage() &&
+            !g_accountToEdit.strUser.empty())
+            EnterEditMode(g_accountToEdit);
         break;
     case WM_FILL_NEW_ACCOUNT:
-        if (lParam && !::InSendMessage()) {
-            const auto* reg = reinterpret_cast<const TRegisteredUserInfo*>(lParam);
-            FillRegisteredUser(reg->user, reg->password);
-        }
+        if (reinterpret_cast<const TRegisteredUserInfo*>(lParam) == &g_registeredUser && !::InSendMessage() &&
+            !g_registeredUser.user.empty())
+            FillRegisteredUser(g_registeredUser.user, g_registeredUser.password);
         break;
     default: bHandled = FALSE; break;
     }
@@ -165,19 +170,24 @@ void CAddAccountWnd::ShowInfo(const std::wstring& text) {
     m_pInfoText->SetVisible(true);
 }
 
+void CAddAccountWnd::HideInfo(const wchar_t* shownText) {
+    if (m_pInfoText && m_pInfoText->IsVisible() && m_pInfoText->GetText() == shownText) m_pInfoText->SetVisible(false);
+}
+
 void CAddAccountWnd::Confirm() {
     const std::string user = AnsiText(m_pUser);
     const std::string password = AnsiText(m_pPassword);
     if (user.empty()) return ShowInfo(kEmptyUserText);
     if (password.empty()) return ShowInfo(kEmptyPasswordText);
     // The chosen server is not known yet: the combo still says "读取中...".
-    if (m_lists.IsServerListLoading()) return;
+    if (m_lists.IsServerListLoading()) return ShowInfo(kServerListWaitText);
 
     TServiceVerdict verdict;
     const EServiceAnswer answer =
         AskService(MakeAccountCheckUrl(m_source.serviceBase, MakeAccountParam(user, password)), verdict);
     if (answer == EServiceAnswer::Refused) return ShowInfo(AnsiToWide(verdict.msg));
-    if (answer != EServiceAnswer::Accepted) return;  // no verdict: nothing is stored
+    // Without a verdict the account is not known to be good: nothing is stored.
+    if (answer != EServiceAnswer::Accepted) return ShowInfo(kServiceUnreachableText);
 
     TAccountInfo account;
     account.strMainUser = g_userInfo.username;

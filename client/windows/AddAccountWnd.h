@@ -7,7 +7,10 @@
 // g_addAccountWnd names the newest one until its window goes.
 // Controls: "InfoText", "user", "password", "Note", "game", "server", "ConfirmBtn", "RegBtn".
 // Messages: WM_GAMELIST_READY, WM_GAME_SELECTED, WM_SERVERLIST_READY (the list service);
-// WM_EDIT_ACCOUNT and WM_FILL_NEW_ACCOUNT (lParam pointers, taken only when sent from this thread).
+// WM_EDIT_ACCOUNT and WM_FILL_NEW_ACCOUNT, taken only when lParam is &g_accountToEdit or
+// &g_registeredUser and that record holds an account; any other lParam is ignored.
+// Texts in "InfoText": the empty-field and store refusals, the service's reason, a wait text while
+// the chosen game's servers load and a network text when the service gave no readable answer.
 // Threads: none of its own; the list fetches run on the list service's threads.
 #pragma once
 
@@ -42,6 +45,8 @@ private:
     int DefaultServerPosition(const TServerListView& servers);
     void Confirm();
     void ShowInfo(const std::wstring& text);
+    // Hides "InfoText" when it shows this text.
+    void HideInfo(const wchar_t* shownText);
     void EnterEditMode(const TAccountInfo& account);
     void FillRegisteredUser(const std::string& user, const std::string& password);
 
@@ -69,6 +74,10 @@ private:
 
 // The newest add-account window while its window exists; null otherwise.
 extern CAddAccountWnd* g_addAccountWnd;
+
+// The account the manager hands to the add-account window with WM_EDIT_ACCOUNT (lParam: its
+// address); holds a value only during that send.
+extern TAccountInfo g_accountToEdit;
 
 // Brings up the registration window, a new one unless one is open, at (45, 200) of the main
 // window's client area, in front. Shared by both account windows.

@@ -70,6 +70,7 @@ void CMgrAccountWnd::OnFinalMessage(HWND hWnd) {
 void CMgrAccountWnd::InitWindow() {
     SetIcon(kIconId);
     m_pList = dynamic_cast<CListUI*>(m_PaintManager.FindControl(L"AltAccountList"));
+    m_pInfoText = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl(L"InfoText"));
     RefreshAccountList();
 }
 
@@ -198,8 +199,11 @@ void CMgrAccountWnd::EditAccount(CControlUI* control) {
     const TAccountInfo* account = RowAccount(control);
     if (!account) return;
     if (HWND main = MainWindowHandle()) ::SendMessageW(main, WM_OPEN_ADD_ACCOUNT, 0, 0);
-    if (g_addAccountWnd && ::IsWindow(g_addAccountWnd->GetHWND()))
-        ::SendMessageW(g_addAccountWnd->GetHWND(), WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(account));
+    if (g_addAccountWnd && ::IsWindow(g_addAccountWnd->GetHWND())) {
+        g_accountToEdit = *account;
+        ::SendMessageW(g_addAccountWnd->GetHWND(), WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&g_accountToEdit));
+        g_accountToEdit = TAccountInfo();
+    }
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 
@@ -210,7 +214,18 @@ void CMgrAccountWnd::EnterGame(CControlUI* control) {
     const std::string playUrl =
         MakePlayUrl(m_serviceBase, account.strGameId, account.strServerId, MakeAccountParam(account.strUser, account.strPW));
     TServiceVerdict verdict;
-    if (AskService(playUrl, verdict) != EServiceAnswer::Accepted) return;
+    const EServiceAnswer answer = AskService(playUrl, verdict);
+    if (answer == EServiceAnswer::NoAnswer) return ShowInfo(kServiceUnreachableText);
+    if (answer != EServiceAnswer::Accepted) {
+        if (m_pInfoText) m_pInfoText->SetVisible(false);  // a refusal opens nothing and says nothing
+        return;
+    }
     OpenGameUrlInMainWindow(MakePlayTabUrl(playUrl, account));
     ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CMgrAccountWnd::ShowInfo(const wchar_t* text) {
+    if (!m_pInfoText) return;
+    m_pInfoText->SetText(text);
+    m_pInfoText->SetVisible(true);
 }

@@ -5,7 +5,8 @@
 // registration window. Every action that opens another account window closes this one. Opened
 // by the main window only, at most one at a time; it lives on the heap and frees itself.
 // Controls: "AltAccountList" with rows built in code ("lbUser", "lbGameName", "lbServerName",
-// "lbGaming", "btnEnterGame", "btnDel", "btnEdit").
+// "lbGaming", "btnEnterGame", "btnDel", "btnEdit"); "InfoText" below the list, shown when entering
+// a game got no readable answer from the service.
 // Messages: WM_GAME_TABS_CHANGED (from the main window) marks the rows again.
 #pragma once
 
@@ -49,8 +50,10 @@ private:
     void DeleteAccount(CControlUI* control);
     void EditAccount(CControlUI* control);
     void EnterGame(CControlUI* control);
+    void ShowInfo(const wchar_t* text);
 
     CListUI* m_pList = nullptr;
+    CLabelUI* m_pInfoText = nullptr;
     CConfigStore* m_store;
     std::string m_serviceBase;
     std::vector<TAccountInfo> m_accounts;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TestEnvironment.h"
 #include "Accessibility.h"
@@ -26,6 +27,8 @@
 #include "client/windows/AddAccountWnd.h"
 #include "client/windows/MgrAccountWnd.h"
 #include "tools/TextTools.h"
+#include "tools/system/ScopedHandle.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -49,6 +52,43 @@ TAccountInfo Account(const char* mainUser, const std::string& user, const char* 
 }
 
 bool AnswerYes(HWND) { return true; }
+
+// message_poster.exe, another process, posts one message to hwnd; its exit code (0: posted).
+DWORD PostFromAnotherProcess(HWND hwnd, UINT message, LPARAM lParam) {
+    std::wstring cmd = L"\"" + TestEnv::ProgramFolder() + L"message_poster.exe\" " +
+                       std::to_wstring(reinterpret_cast<UINT_PTR>(hwnd)) + L" " + std::to_wstring(message) + L" 0 " +
+                       std::to_wstring(static_cast<unsigned long>(lParam));
+    STARTUPINFOW si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    std::vector<wchar_t> line(cmd.begin(), cmd.end());
+    line.push_back(0);
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 100;
+    CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
+    if (::WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) return 101;
+    DWORD code = 102;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    return code;
+}
+
+// Switches a fault of the service stand-in on for one request to path.
+void FaultOnce(const std::string& path, const std::string& mode, const std::string& extra = std::string()) {
+    std::string reply;
+    ASSERT_EQ(TestSupport::StandInRequest("POST", "/__fault",
+                                          R"({"path":")" + path + R"(","mode":")" + mode + R"(","count":1)" + extra + "}",
+                                          &reply),
+              200)
+        << reply;
+}
+
+// The faults of the account requests: no answer at all, a body that is not the reply, an error page.
+struct TUnreadableAnswer {
+    const char* mode;
+    const char* extra;
+} const kUnreadableAnswers[] = {
+    {"reset", ""},
+    {"malformed", ""},
+    {"status", R"(,"status":502,"body":"<html>Bad Gateway</html>")"},
+};
 
 class AccountWindows : public ::testing::Test {
 protected:
@@ -97,7 +137,10 @@ protected:
             }
         }
         CloseAllGameTabs();
-        TestSupport::StandInRequest("POST", "/__fault/clear?path=" + m_scope + "/box/login/getServerList", "", nullptr);
+        for (const char* path : {"/box/login/getServerList", "/box/login/isvalidateuser", "/box/game/play/1001/2/true"})
+            TestSupport::StandInRequest("POST", "/__fault/clear?path=" + m_scope + path, "", nullptr);
+        g_accountToEdit = TAccountInfo();
+        g_registeredUser = TRegisteredUserInfo();
     }
 
     static void CloseAllGameTabs() {
@@ -247,9 +290,14 @@ TEST_F(AccountWindows, ConfirmWhileTheServerListLoadsIsRefused) {
     FillAndConfirm(wnd, L"alt02", L"alt02pass");
     EXPECT_EQ(Checks(since), 0u);
     EXPECT_TRUE(::IsWindow(hwnd));
+    EXPECT_EQ(Text(wnd, L"InfoText"), kServerListWaitText);
+    EXPECT_TRUE(Control(wnd, L"InfoText")->IsVisible());
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TestSupport::WindowPicture(hwnd).SaveBeside(L"account-add-wait.bmp");
 
     ASSERT_TRUE(TestSupport::PumpUntil([&] { return Combo(wnd, L"server")->IsEnabled(); }, 10000));
     EXPECT_EQ(Text(wnd, L"server"), L"火爆7服");
+    EXPECT_FALSE(Control(wnd, L"InfoText")->IsVisible()) << "the wait is over";
     ASSERT_TRUE(TestSupport::ClickByName(hwnd, L"ConfirmBtn"));
     EXPECT_TRUE(Closes(hwnd));
     const auto accounts = m_store->GetAccounts();
@@ -264,17 +312,20 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
     ASSERT_EQ(m_store->AddAccount(Account("test", "alt02", "alt02pass", "1001", L"烈焰传奇", "2", L"双线2区")),
               EStoreResult::Saved);
     const auto stored = m_store->GetAccounts();
-    // A pointer from another thread is not taken.
+    // The kept record from another thread is not taken, nor any record but the kept one.
     CAddAccountWnd* wnd = OpenAddWindow(false);
     ASSERT_NE(wnd, nullptr);
     HWND hwnd = wnd->GetHWND();
+    g_accountToEdit = stored[1];
     bool sent = false;
     std::thread other([&] {
-        ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&stored[1]));
+        ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&g_accountToEdit));
         sent = true;
     });
     EXPECT_TRUE(TestSupport::PumpUntil([&] { return sent; }, 5000));  // the window answers while we pump
     other.join();
+    ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&stored[1]));
+    g_accountToEdit = TAccountInfo();
     EXPECT_FALSE(wnd->IsEditMode());
     EXPECT_EQ(Text(wnd, L"user"), L"");
     ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -284,7 +335,9 @@ TEST_F(AccountWindows, EditKeepsTheTextsPreselectsTheAccountAndRefusesAClash) {
     wnd = OpenAddWindow(false);
     ASSERT_NE(wnd, nullptr);
     hwnd = wnd->GetHWND();
-    ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&stored[0]));
+    g_accountToEdit = stored[0];
+    ::SendMessageW(hwnd, WM_EDIT_ACCOUNT, 0, reinterpret_cast<LPARAM>(&g_accountToEdit));
+    g_accountToEdit = TAccountInfo();
     EXPECT_TRUE(wnd->IsEditMode());
     ASSERT_TRUE(TestSupport::PumpUntil([&] { return Control(wnd, L"ConfirmBtn")->IsEnabled(); }, 15000));
     EXPECT_EQ(Text(wnd, L"user"), L"alt01");
@@ -341,11 +394,67 @@ TEST_F(AccountWindows, DefaultGameMissingFromTheListSelectsNothingAndFetchesNoSe
 TEST_F(AccountWindows, RegisteredAccountFillsTheEdits) {
     CAddAccountWnd* wnd = OpenAddWindow(false);
     ASSERT_NE(wnd, nullptr);
-    TRegisteredUserInfo registered{Ansi(L"新小号"), "pw-1"};
-    ::SendMessageW(wnd->GetHWND(), WM_FILL_NEW_ACCOUNT, 0, reinterpret_cast<LPARAM>(&registered));
+    TRegisteredUserInfo other{"someone", "pw-0"};
+    ::SendMessageW(wnd->GetHWND(), WM_FILL_NEW_ACCOUNT, 0, reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(Text(wnd, L"user"), L"") << "only the record the registration window fills is read";
+
+    g_registeredUser = TRegisteredUserInfo{Ansi(L"新小号"), "pw-1"};
+    ::SendMessageW(wnd->GetHWND(), WM_FILL_NEW_ACCOUNT, 0, reinterpret_cast<LPARAM>(&g_registeredUser));
     EXPECT_EQ(Text(wnd, L"user"), L"新小号");
     EXPECT_EQ(Text(wnd, L"password"), L"pw-1");
     EXPECT_FALSE(wnd->IsEditMode());
+}
+
+TEST_F(AccountWindows, PointerMessagesPostedByAnotherProcessAreIgnored) {
+    CAddAccountWnd* wnd = OpenAddWindow(false);
+    ASSERT_NE(wnd, nullptr);
+    HWND hwnd = wnd->GetHWND();
+    Fill(wnd, L"user", L"typed");
+    struct Case {
+        const char* name;
+        UINT message;
+        LPARAM lParam;
+    } cases[] = {
+        {"edit, a wild pointer", WM_EDIT_ACCOUNT, static_cast<LPARAM>(0xdeadbeefu)},
+        {"fill, a wild pointer", WM_FILL_NEW_ACCOUNT, static_cast<LPARAM>(0xdeadbeefu)},
+        {"edit, null", WM_EDIT_ACCOUNT, 0},
+        // The kept records themselves, outside a hand-over of the client's: they hold nothing.
+        {"edit, the kept record", WM_EDIT_ACCOUNT, reinterpret_cast<LPARAM>(&g_accountToEdit)},
+        {"fill, the kept record", WM_FILL_NEW_ACCOUNT, reinterpret_cast<LPARAM>(&g_registeredUser)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PostFromAnotherProcess(hwnd, c.message, c.lParam), 0u) << c.name;
+        TestSupport::Pump(300);
+        ASSERT_TRUE(::IsWindow(hwnd)) << c.name;
+        EXPECT_FALSE(wnd->IsEditMode()) << c.name;
+        EXPECT_EQ(Text(wnd, L"user"), L"typed") << c.name;
+    }
+}
+
+TEST_F(AccountWindows, AddAccountWithoutAReadableAnswerSaysSoAndStoresNothing) {
+    CAddAccountWnd* wnd = OpenAddWindow();
+    ASSERT_NE(wnd, nullptr);
+    HWND hwnd = wnd->GetHWND();
+    for (const TUnreadableAnswer& fault : kUnreadableAnswers) {
+        Control(wnd, L"InfoText")->SetText(L"");
+        Control(wnd, L"InfoText")->SetVisible(false);
+        FaultOnce(m_scope + "/box/login/isvalidateuser", fault.mode, fault.extra);
+        const long long since = TestSupport::LogSequence();
+        FillAndConfirm(wnd, L"alt01", L"alt01pass");
+        EXPECT_EQ(Checks(since), 1u) << fault.mode;
+        EXPECT_EQ(Text(wnd, L"InfoText"), kServiceUnreachableText) << fault.mode;
+        EXPECT_TRUE(Control(wnd, L"InfoText")->IsVisible()) << fault.mode;
+        EXPECT_TRUE(::IsWindow(hwnd)) << fault.mode;
+        EXPECT_TRUE(m_store->GetAccounts().empty()) << fault.mode;
+    }
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TestSupport::WindowPicture(hwnd).SaveBeside(L"account-add-no-answer.bmp");
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
+
+    // The service answers again: the same inputs go through.
+    FillAndConfirm(wnd, L"alt01", L"alt01pass");
+    EXPECT_TRUE(Closes(hwnd));
+    EXPECT_EQ(m_store->GetAccounts().size(), 1u);
 }
 
 TEST_F(AccountWindows, SelectedGameTabGivesTheDefaultGameAndServer) {
@@ -410,6 +519,48 @@ TEST_F(AccountWindows, ManagerOpensNothingForARefusedAccount) {
     TestSupport::Pump(300);
     EXPECT_TRUE(::IsWindow(wnd->GetHWND()));
     EXPECT_TRUE(s_frame->GameTabs().empty());
+}
+
+TEST_F(AccountWindows, ManagerSaysSoWhenEnteringGetsNoReadableAnswer) {
+    ASSERT_EQ(m_store->AddAccount(Account("test", "alt01", "alt01pass", "1001", L"烈焰传奇", "2", L"双线2区")),
+              EStoreResult::Saved);
+    CMgrAccountWnd* wnd = OpenManager();
+    ASSERT_NE(wnd, nullptr);
+    HWND hwnd = wnd->GetHWND();
+    CControlUI* info = Control(wnd, L"InfoText");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsVisible());
+    const std::string play = m_scope + "/box/game/play/1001/2/true";
+    for (const TUnreadableAnswer& fault : kUnreadableAnswers) {
+        info->SetVisible(false);
+        FaultOnce(play, fault.mode, fault.extra);
+        const long long since = TestSupport::LogSequence();
+        ASSERT_TRUE(RowControl(wnd, 0, L"btnEnterGame")->Activate());
+        TestSupport::Pump(300);
+        EXPECT_EQ(TestSupport::LoggedRequests(play, since).size(), 1u) << fault.mode;
+        EXPECT_TRUE(info->IsVisible()) << fault.mode;
+        EXPECT_EQ(Text(wnd, L"InfoText"), kServiceUnreachableText) << fault.mode;
+        EXPECT_TRUE(::IsWindow(hwnd)) << fault.mode;
+        EXPECT_TRUE(s_frame->GameTabs().empty()) << fault.mode;
+    }
+    // The text is drawn below the list, in red on the window's white.
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TestSupport::WindowPicture picture(hwnd);
+    picture.SaveBeside(L"account-manager-no-answer.bmp");
+    const RECT at = info->GetPos();
+    EXPECT_GT(picture.Ink(at, 0xFFFFFF), 0);
+    EXPECT_GT(at.top, Rows(wnd)->GetPos().top);
+    if (const char* pause = std::getenv("KELVO_SHOT_PAUSE_MS")) TestSupport::Pump(static_cast<DWORD>(std::atoi(pause)));
+
+    // A refusal afterwards says nothing, as a refusal always did; an accepting answer enters.
+    FaultOnce(play, "status", R"(,"status":200,"body":"{\"status\":0,\"msg\":\"no\"}")");
+    ASSERT_TRUE(RowControl(wnd, 0, L"btnEnterGame")->Activate());
+    TestSupport::Pump(300);
+    EXPECT_FALSE(info->IsVisible());
+    EXPECT_TRUE(s_frame->GameTabs().empty());
+    ASSERT_TRUE(RowControl(wnd, 0, L"btnEnterGame")->Activate());
+    EXPECT_TRUE(Closes(hwnd));
+    EXPECT_EQ(s_frame->GameTabs().size(), 1u);
 }
 
 TEST_F(AccountWindows, ManagerDeletesAndHandsAnEditToTheAddWindow) {
