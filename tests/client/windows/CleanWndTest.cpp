@@ -116,7 +116,8 @@ TEST(CleanRules, Texts) {
         {false, false, true, L""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CleanResultText(c.cache, c.memory, c.cacheLeft, 9, 2, 62, 50), c.text) << c.cache << c.memory << c.cacheLeft;
+        EXPECT_EQ(CleanResultText(c.cache, c.memory, c.cacheLeft, 9, 2, 62, 50), c.text)
+            << c.cache << c.memory << c.cacheLeft;
     EXPECT_EQ(CleanResultText(false, true, false, 0, 0, 40, 43), L"增加了-3%可用内存") << "a difference may be negative";
     EXPECT_EQ(MemoryLoadColor(69), 0xFF65BA04u);
     EXPECT_EQ(MemoryLoadColor(70), 0xFFFA7025u);
@@ -338,7 +339,8 @@ TEST_F(CleanWindow, LinksInTheCache_StayAndWhatTheyPointToSurvives) {
 TEST_F(CleanWindow, CacheItMayNotDelete_IsLeftAndReportedAsNotCleaned) {
     // Outside the local application-data folder (the roaming one), and a cache folder that is a
     // link to a folder below it.
-    const std::wstring roaming = ShellFolder(CSIDL_APPDATA) + L"\\KelvoCleanTest" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring roaming =
+        ShellFolder(CSIDL_APPDATA) + L"\\KelvoCleanTest" + std::to_wstring(GetCurrentProcessId());
     RemoveTree(roaming);
     ASSERT_TRUE(CreateDirectoryW(roaming.c_str(), nullptr));
     WriteFile(roaming + L"\\r.bin", 1048576);

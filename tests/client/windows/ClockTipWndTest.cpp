@@ -246,7 +246,8 @@ std::string FileBytes(const std::wstring& path) {
 }
 unsigned Little(const std::string& bytes, size_t at, size_t size) {
     unsigned value = 0;
-    for (size_t i = 0; i < size; ++i) value |= static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (size_t i = 0; i < size; ++i)
+        value |= static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return value;
 }
 

@@ -318,7 +318,9 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring ErrnoText(int number, const std::wstring& path) { return L"errno: " + std::to_wstring(number) + L" " + path; }
+std::wstring ErrnoText(int number, const std::wstring& path) {
+    return L"errno: " + std::to_wstring(number) + L" " + path;
+}
 
 // A tree with a plain file, a plain subfolder and two folder links: one to a folder with files,
 // one to an empty folder (which removing the link through _wrmdir would remove under Wine).
