@@ -73,10 +73,18 @@ bool IsCacheFolderSafeToDelete(const std::wstring& folder, const std::wstring& l
 
 std::wstring SelectedTypesText(int count) { return FormatWString(L"已选择%d项清理类型", count); }
 
-std::wstring CleanResultText(bool cache, bool memory, int cacheBefore, int cacheAfter, int loadBefore, int loadAfter) {
+bool IsLinkOrReparsePoint(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(WithoutTrailingSlashes(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::wstring CleanResultText(bool cache, bool memory, bool cacheLeft, int cacheBefore, int cacheAfter, int loadBefore,
+                             int loadAfter) {
+    if (cache && memory && cacheLeft) return FormatWString(L"缓存未清理，增加%d%%可用内存", loadBefore - loadAfter);
     if (cache && memory)
         return FormatWString(L"已清理%dMB缓存，增加%d%%可用内存", cacheBefore - cacheAfter, loadBefore - loadAfter);
     if (memory) return FormatWString(L"增加了%d%%可用内存", loadBefore - loadAfter);
+    if (cache && cacheLeft) return L"缓存未清理";
     if (cache) return FormatWString(L"已清理%dMB缓存", cacheBefore - cacheAfter);
     return std::wstring();
 }

@@ -17,12 +17,16 @@ int SizeInMiB(unsigned long long bytes);
 // True when folder is an absolute path ("X:\...") strictly below localAppData, without "." or
 // ".." parts, and no drive root: the only cache folder the cleaner deletes.
 bool IsCacheFolderSafeToDelete(const std::wstring& folder, const std::wstring& localAppData);
+// True when the entry itself is a link or another reparse point: the cleaner leaves it alone.
+bool IsLinkOrReparsePoint(const std::wstring& path);
 
 // "已选择%d项清理类型".
 std::wstring SelectedTypesText(int count);
 // The result once a clean has ended, from the boxes' states and the two readings of each figure;
-// "" when neither box is selected.
-std::wstring CleanResultText(bool cache, bool memory, int cacheBefore, int cacheAfter, int loadBefore, int loadAfter);
+// "" when neither box is selected. A cache the clean left alone (cacheLeft: a folder it may not
+// delete) is reported as not cleaned, not as 0 MB cleaned.
+std::wstring CleanResultText(bool cache, bool memory, bool cacheLeft, int cacheBefore, int cacheAfter, int loadBefore,
+                             int loadAfter);
 // The memory figure's colour and tip: below 70 percent green "可用内存充足", else orange
 // "可用内存较少".
 DWORD MemoryLoadColor(int load);

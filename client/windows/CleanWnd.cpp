@@ -15,6 +15,7 @@ struct CCleanWnd::TCleanJob {
     bool memory = false;
     std::atomic<bool> cancel{false};
     std::atomic<int> cacheBefore{0};  // written by the worker before it deletes
+    std::atomic<bool> cacheLeft{false};  // the folder is not one the cleaner may delete
 };
 
 struct CCleanWnd::TSizeJob {
@@ -93,8 +94,9 @@ void* CleanCacheAndMemory(void* argument) {
         // Measured before anything goes, so the freed size is what this clean removed.
         job->cacheBefore = SizeInMiB(GetFolderSize(job->cacheFolder));
         ::PostMessageW(job->window, WM_CACHE_SIZE, static_cast<WPARAM>(job->cacheBefore.load()), 0);
-        if (IsCacheFolderSafeToDelete(job->cacheFolder, ShellFolder(CSIDL_LOCAL_APPDATA)))
-            CStdDiskObject().DeleteDirectoryTree(job->cacheFolder);
+        job->cacheLeft = !IsCacheFolderSafeToDelete(job->cacheFolder, ShellFolder(CSIDL_LOCAL_APPDATA)) ||
+                         IsLinkOrReparsePoint(job->cacheFolder);
+        if (!job->cacheLeft) CStdDiskObject().DeleteDirectoryTree(job->cacheFolder);
     }
     if (job->cancel) return nullptr;
     if (job->memory) {
@@ -238,8 +240,9 @@ void CCleanWnd::OnCleanDone() {
     Show(L"CancelBtn", false);
     Show(L"CleanBtn", true);
     WaitForSizeWorker();
-    SetText(L"msg", CleanResultText(IsChecked(L"OptCache"), IsChecked(L"OptMem"), m_cacheBefore, m_cacheAfter,
-                                    m_loadBefore, m_loadAfter));
+    const bool cacheLeft = m_cleanJob && m_cleanJob->cacheLeft;
+    SetText(L"msg", CleanResultText(IsChecked(L"OptCache"), IsChecked(L"OptMem"), cacheLeft, m_cacheBefore,
+                                    m_cacheAfter, m_loadBefore, m_loadAfter));
     Show(L"Progress1", true);
     Show(L"Progress2", false);
     SetText(L"msg1", kCleanFinishedText);

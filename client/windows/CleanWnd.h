@@ -1,9 +1,11 @@
 // CCleanWnd: the cleaner, class "CleanWnd", title "一键清理", skin "CleanWnd.xml" (440 x 300).
 // Shows the browser cache's size and the memory load; "CleanBtn" deletes the cache folder
 // ("OptCache") and empties the working sets of the processes it may open ("OptMem"), then tells
-// how many MiB of cache went and by how many points the memory load fell; "CancelBtn" stops a
-// clean after the process being trimmed. Opened by the main window's opener row (one at a time,
-// placed at "CleanBtn"); lives on the heap and frees itself when destroyed.
+// how many MiB of cache went and by how many points the memory load fell; a cache folder outside
+// the local application-data folder, or one that is a link, is left and reported as not cleaned.
+// Only plain files and folders below the cache go, never a link or what it points to.
+// "CancelBtn" stops a clean after the process being trimmed. Opened by the main window's opener
+// row (one at a time, placed at "CleanBtn"); lives on the heap and frees itself when destroyed.
 // Threads: one clean worker and one size worker at a time; each works on a job of its own (the
 // box states are read on this thread and handed over) and reports only by posting:
 // WM_CACHE_SIZE (wParam MiB), WM_MEMORY_CLEAN_STARTED, WM_PROGRESS (wParam processes done),

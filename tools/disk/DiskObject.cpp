@@ -274,12 +274,20 @@ bool CStdDiskObject::DeleteFilesIn(const std::wstring& directory) {
     std::wstring folder;
     if (!NormalizedDirectoryOf(directory, folder))
         return false;
+    // A folder link is never emptied: its files are another folder's.
+    if (IsLinkOrJunctionPath(folder)) {
+        SetErrnoText(EACCES, folder);
+        return false;
+    }
     std::vector<std::wstring> names;
     if (!ListFiles(L"*.*", folder, names))
         return false;
     for (const std::wstring& name : names) {
-        Show(name);
         const std::wstring file = folder + name;
+        // A file link stays: deleting it may reach what it points to (under Wine it does).
+        if (IsLinkOrJunctionPath(file))
+            continue;
+        Show(name);
         if (_wunlink(file.c_str()) != 0) {
             SetErrnoText(errno, file);
             return false;
@@ -293,8 +301,9 @@ bool CStdDiskObject::DeleteDirectory(const std::wstring& directory) {
     std::wstring folder;
     if (!NormalizedDirectoryOf(directory, folder))
         return false;
-    // A junction or symbolic link is removed as an entry; what it points to stays untouched.
-    if (!IsLinkOrJunctionPath(folder) && !DeleteFilesIn(folder))
+    // A link is neither emptied (DeleteFilesIn refuses it) nor removed: removing a folder link
+    // can remove its target (under Wine an empty target goes).
+    if (!DeleteFilesIn(folder))
         return false;
     Show(folder);
     if (_wrmdir(WithoutTrailingSlash(folder).c_str()) != 0) {
@@ -309,14 +318,19 @@ bool CStdDiskObject::DeleteDirectoryTree(const std::wstring& directory) {
     std::wstring folder;
     if (!NormalizedDirectoryOf(directory, folder))
         return false;
-    if (!IsLinkOrJunctionPath(folder)) {
-        std::vector<std::wstring> subdirectories;
-        if (!ListAllSubdirectories(folder, subdirectories))
+    if (IsLinkOrJunctionPath(folder)) {
+        SetErrnoText(EACCES, folder);
+        return false;
+    }
+    std::vector<std::wstring> subdirectories;
+    if (!ListAllSubdirectories(folder, subdirectories))
+        return false;
+    for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it) {
+        // A link below stays where it is; the folder that holds it then cannot be removed.
+        if (IsLinkOrJunctionPath(*it))
+            continue;
+        if (!DeleteDirectory(*it))
             return false;
-        for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it) {
-            if (!DeleteDirectory(*it))
-                return false;
-        }
     }
     return DeleteDirectory(folder);
 }

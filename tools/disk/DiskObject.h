@@ -1,8 +1,11 @@
 // CStdDiskObject: deletes files and whole directory trees, keeping the text of the last error
-// and optionally showing every handled name in a feedback window. It never follows a junction
-// or symbolic link while walking a tree (the link itself is removed, never what it points to)
-// and never changes the process's current directory. One object serves one thread; deletions
-// made before a failure stay made.
+// and optionally showing every handled name in a feedback window. It deletes only plain files
+// and plain folders: an entry marked as a link or reparse point (symbolic link, junction) is
+// never deleted, emptied or entered, so what it points to is never reached; the folder that
+// holds one then cannot be removed. A file link the file system does not mark as a reparse
+// point (Wine marks none) looks like a plain file and is deleted as one. It never changes the
+// process's current directory. One object serves one thread; deletions made before a failure
+// stay made.
 #pragma once
 
 #include <windows.h>
@@ -22,11 +25,14 @@ public:
     virtual void SetInternalErrorText();
 
     bool IsDirectory(const std::wstring& path);
-    // Deletes the files of a directory (not its subdirectories), in ascending name order.
+    // Deletes the files of a directory (not its subdirectories, nor file links), in ascending
+    // name order; a directory that is a link is refused ("errno: 13" and its path).
     bool DeleteFilesIn(const std::wstring& directory);
-    // Deletes the files of a directory and then the directory, which must then be empty.
+    // Deletes the files of a directory and then the directory, which must then be empty; a
+    // directory that is a link is refused ("errno: 13" and its path).
     bool DeleteDirectory(const std::wstring& directory);
-    // Deletes a directory with everything below it; stops at the first failure.
+    // Deletes a directory with everything below it but links; stops at the first failure (a
+    // folder still holding a link cannot be removed). A directory that is a link is refused.
     bool DeleteDirectoryTree(const std::wstring& directory);
     // Names (without folder) of the files matching pattern in directory, in ascending order.
     bool ListFiles(const std::wstring& pattern, const std::wstring& directory, std::vector<std::wstring>& names);

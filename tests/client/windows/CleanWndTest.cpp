@@ -19,6 +19,7 @@
 #include "ClockWindowTesting.h"
 #include "MessagePump.h"
 #include "SkinForTests.h"
+#include "SymbolicLinks.h"
 #include "WindowSearch.h"
 #include "WindowPicture.h"
 #include "common/WindowMessages.h"
@@ -36,11 +37,12 @@ void WriteFile(const std::wstring& path, size_t bytes) {
 }
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::wstring LocalAppData() {
+std::wstring ShellFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};
-    SHGetSpecialFolderPathW(nullptr, path, CSIDL_LOCAL_APPDATA, FALSE);
+    SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE);
     return path;
 }
+std::wstring LocalAppData() { return ShellFolder(CSIDL_LOCAL_APPDATA); }
 
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
@@ -51,7 +53,7 @@ void RemoveTree(const std::wstring& folder) {
             if (name == L"." || name == L"..") continue;
             const std::wstring path = folder + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str());
+                TestSupport::RemoveSymbolicLink(path);
             else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path);
             else
@@ -62,11 +64,6 @@ void RemoveTree(const std::wstring& folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
-// A directory link (symbolic link, else junction-like link) at link to target; false when the
-// system cannot make one.
-bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
-    return CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
-}
 
 TEST(CleanRules, SizeInMiB_Truncates) {
     EXPECT_EQ(SizeInMiB(0), 0);
@@ -105,16 +102,23 @@ TEST(CleanRules, Texts) {
     EXPECT_EQ(SelectedTypesText(0), L"已选择0项清理类型");
     EXPECT_EQ(SelectedTypesText(2), L"已选择2项清理类型");
     struct Case {
-        bool cache, memory;
+        bool cache, memory, cacheLeft;
         const wchar_t* text;
     } cases[] = {
-        {true, true, L"已清理7MB缓存，增加12%可用内存"},
-        {false, true, L"增加了12%可用内存"},
-        {true, false, L"已清理7MB缓存"},
-        {false, false, L""},
+        {true, true, false, L"已清理7MB缓存，增加12%可用内存"},
+        {false, true, false, L"增加了12%可用内存"},
+        {true, false, false, L"已清理7MB缓存"},
+        {false, false, false, L""},
+        // A cache the clean was not allowed to delete is not reported as cleaned.
+        {true, true, true, L"缓存未清理，增加12%可用内存"},
+        {true, false, true, L"缓存未清理"},
+        {false, true, true, L"增加了12%可用内存"},
+        {false, false, true, L""},
     };
-    for (const Case& c : cases) EXPECT_EQ(CleanResultText(c.cache, c.memory, 9, 2, 62, 50), c.text);
-    EXPECT_EQ(CleanResultText(false, true, 0, 0, 40, 43), L"增加了-3%可用内存") << "a difference may be negative";
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanResultText(c.cache, c.memory, c.cacheLeft, 9, 2, 62, 50), c.text)
+            << c.cache << c.memory << c.cacheLeft;
+    EXPECT_EQ(CleanResultText(false, true, false, 0, 0, 40, 43), L"增加了-3%可用内存") << "a difference may be negative";
     EXPECT_EQ(MemoryLoadColor(69), 0xFF65BA04u);
     EXPECT_EQ(MemoryLoadColor(70), 0xFFFA7025u);
     EXPECT_STREQ(MemoryLoadTip(69), L"可用内存充足");
@@ -137,14 +141,24 @@ protected:
         WriteFile(m_cache + L"\\sub\\b.bin", 1048576 + 100);
         WriteFile(m_outside + L"\\keep.bin", 4 * 1048576);
     }
-    void TearDown() override { RemoveTree(m_root); }
+    void TearDown() override {
+        for (const std::wstring& link : m_links) EXPECT_TRUE(TestSupport::RemoveSymbolicLink(link));
+        RemoveTree(m_root);
+    }
+    // A symbolic link the fixture removes again (as a link, never through it).
+    bool Link(const std::wstring& link, const std::wstring& target) {
+        if (!TestSupport::MakeSymbolicLink(link, target)) return false;
+        m_links.push_back(link);
+        return true;
+    }
     std::wstring m_root, m_cache, m_outside;
+    std::vector<std::wstring> m_links;
 };
 
 TEST_F(CleanFolders, FolderSize_CountsFilesBelowButNoLinkTargets) {
     EXPECT_EQ(GetFolderSize(m_cache), 2 * 1048576ULL + 100);
     EXPECT_EQ(GetFolderSize(m_root + L"\\missing"), 0u);
-    if (!MakeFolderLink(m_cache + L"\\link", m_outside)) GTEST_SKIP() << "no folder links here";
+    if (!Link(m_cache + L"\\link", m_outside)) GTEST_SKIP() << "no folder links here";
     EXPECT_EQ(GetFolderSize(m_cache), 2 * 1048576ULL + 100) << "the link's target is not the cache's";
 }
 
@@ -273,7 +287,7 @@ TEST_F(CleanWindow, Both_DeletesTheCacheAndReportsWhatWent) {
 }
 
 TEST_F(CleanWindow, LockedFileAndLink_StopTheDeletionAndTheLinkTargetSurvives) {
-    const bool linked = MakeFolderLink(m_cache + L"\\0link", m_outside);
+    const bool linked = Link(m_cache + L"\\0link", m_outside);
     HANDLE locked = CreateFileW((m_cache + L"\\sub\\b.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
@@ -288,6 +302,80 @@ TEST_F(CleanWindow, LockedFileAndLink_StopTheDeletionAndTheLinkTargetSurvives) {
     const std::wstring msg = Text(window, L"msg");
     EXPECT_EQ(msg.substr(0, 3), L"已清理") << msg;
     if (!linked) std::printf("no folder links here: the link case was not exercised\n");
+}
+
+TEST_F(CleanWindow, LinksInTheCache_StayAndWhatTheyPointToSurvives) {
+    // Folder links to a folder with a file and to an empty one (which removing the link would
+    // remove under Wine), and a file link to a canary, all outside the cache.
+    const std::wstring empty = m_root + L"\\emptyoutside";
+    const std::wstring canary = m_root + L"\\canary.bin";
+    ASSERT_TRUE(CreateDirectoryW(empty.c_str(), nullptr));
+    WriteFile(canary, 10);
+    if (!Link(m_cache + L"\\tooutside", m_outside) || !Link(m_cache + L"\\toempty", empty))
+        GTEST_SKIP() << "no folder links here";
+    const bool fileLinked = Link(m_cache + L"\\tocanary.bin", canary);
+    if (fileLinked && !TestSupport::IsMarkedAsReparsePoint(m_cache + L"\\tocanary.bin")) {
+        // Wine does not mark a file link: it looks like a plain file and would go with its target.
+        EXPECT_TRUE(TestSupport::RemoveSymbolicLink(m_cache + L"\\tocanary.bin"));
+        m_links.pop_back();
+        std::printf("file links are not marked here: the file link case was not exercised\n");
+    }
+    CTestCleanWnd* window = Open();
+    HWND hwnd = window->GetHWND();
+    Check(window, L"OptMem", false);
+    Click(window, L"CleanBtn");
+    ASSERT_TRUE(Finished(window));
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_FALSE(Exists(m_cache + L"\\a.bin"));
+    EXPECT_FALSE(Exists(m_cache + L"\\sub\\b.bin"));
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_cache + L"\\tooutside"));
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_cache + L"\\toempty"));
+    EXPECT_EQ(GetFolderSize(m_outside), 4 * 1048576ULL) << "what a link points to is never deleted";
+    EXPECT_TRUE(Exists(empty)) << "an empty folder went through its link";
+    EXPECT_TRUE(Exists(canary));
+    EXPECT_EQ(Text(window, L"msg"), L"已清理2MB缓存");
+}
+
+TEST_F(CleanWindow, CacheItMayNotDelete_IsLeftAndReportedAsNotCleaned) {
+    // Outside the local application-data folder (the roaming one), and a cache folder that is a
+    // link to a folder below it.
+    const std::wstring roaming =
+        ShellFolder(CSIDL_APPDATA) + L"\\KelvoCleanTest" + std::to_wstring(GetCurrentProcessId());
+    RemoveTree(roaming);
+    ASSERT_TRUE(CreateDirectoryW(roaming.c_str(), nullptr));
+    WriteFile(roaming + L"\\r.bin", 1048576);
+    const std::wstring linkedCache = m_root + L"\\linkedcache";
+    const bool linked = Link(linkedCache, m_outside);
+    struct Case {
+        std::wstring folder;
+        std::wstring keep;
+        bool memory;
+        const wchar_t* text;
+    } cases[] = {
+        {roaming, roaming + L"\\r.bin", false, L"缓存未清理"},
+        {roaming, roaming + L"\\r.bin", true, L"缓存未清理，增加6%可用内存"},
+        {linkedCache, m_outside + L"\\keep.bin", false, L"缓存未清理"},
+    };
+    for (const Case& c : cases) {
+        if (c.folder == linkedCache && !linked) {
+            std::printf("no folder links here: the linked cache was not exercised\n");
+            continue;
+        }
+        g_loads = {55, 70, 64};
+        g_loadReads = 0;
+        CCleanWnd::SetCacheFolderForTesting(c.folder);
+        CTestCleanWnd* window = Open();
+        Check(window, L"OptMem", c.memory);
+        Click(window, L"CleanBtn");
+        ASSERT_TRUE(Finished(window));
+        EXPECT_EQ(Text(window, L"msg"), c.text);
+        EXPECT_TRUE(Exists(c.keep));
+        EXPECT_TRUE(Exists(c.folder));
+        if (c.memory) TestSupport::WindowPicture(window->GetHWND()).SaveBeside(L"clean-cache-left.bmp");
+        DestroyWindow(window->GetHWND());
+        Pump(30);
+    }
+    RemoveTree(roaming);
 }
 
 TEST_F(CleanWindow, CancelDuringTheTrim_StopsAfterTheCurrentProcessWithoutAResult) {

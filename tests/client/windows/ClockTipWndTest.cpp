@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,47 @@ TEST_F(ClockTest, Tip_SitsInTheWorkAreaCornerWithTheClocksTextsAndPlaysItsSoundO
     ASSERT_EQ(g_sounds.size(), 2u) << "getBtn stops the sound";
     EXPECT_EQ(g_sounds[1].file, L"");
     EXPECT_EQ(g_sounds[1].flags, static_cast<DWORD>(SND_FILENAME));
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+unsigned Little(const std::string& bytes, size_t at, size_t size) {
+    unsigned value = 0;
+    for (size_t i = 0; i < size; ++i)
+        value |= static_cast<unsigned>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The file the pop-up names is the build's chime: a short PCM wave beside the program, the same
+// one the client has beside Lantrel.exe, so the player never hears the system's default sound.
+TEST_F(ClockTest, TipSound_NamesAShortWaveFileBesideTheProgramAsBesideTheClient) {
+    TClockInfo clock = Clock(Now(), false);
+    clock.bTipMusic = true;
+    OpenTip(clock);
+    ASSERT_EQ(g_sounds.size(), 1u);
+    const std::wstring& file = g_sounds[0].file;
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << WideToAnsi(file) << " is missing";
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+
+    const std::string wave = FileBytes(file);
+    ASSERT_GE(wave.size(), 44u);
+    EXPECT_EQ(wave.substr(0, 4), "RIFF");
+    EXPECT_EQ(wave.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Little(wave, 20, 2), 1u) << "plain PCM";
+    const unsigned channels = Little(wave, 22, 2), rate = Little(wave, 24, 4), bits = Little(wave, 34, 2);
+    EXPECT_EQ(wave.substr(36, 4), "data");
+    const unsigned dataBytes = Little(wave, 40, 4);
+    ASSERT_GT(channels * rate * bits, 0u);
+    ASSERT_LE(44u + dataBytes, wave.size());
+    const double seconds = dataBytes / (channels * rate * (bits / 8.0));
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LT(seconds, 3.0) << "a chime, played once";
+
+    const std::wstring besideClient = TestEnv::ProgramFolder() + L"..\\..\\..\\client\\clock.wav";
+    EXPECT_EQ(FileBytes(besideClient), wave) << WideToAnsi(besideClient);
 }
 
 TEST_F(ClockTest, TipWithoutSoundOrNote_KeepsTheCaptionAndCloseLetsNothingStop) {

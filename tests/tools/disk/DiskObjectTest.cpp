@@ -4,12 +4,14 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SymbolicLinks.h"
 #include "TestEnvironment.h"
 #include "tools/ScopedHandle.h"
 
@@ -89,23 +91,6 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
     return false;
 }
 
-bool MakeDirectorySymlink(const std::wstring& link, const std::wstring& target) {
-    typedef BOOLEAN(WINAPI * CreateLinkFunc)(LPCWSTR, LPCWSTR, DWORD);
-    auto create = reinterpret_cast<CreateLinkFunc>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
-    if (!create)
-        return false;
-    const DWORD kDirectory = 0x1, kUnprivileged = 0x2;
-    if (!create(link.c_str(), target.c_str(), kDirectory | kUnprivileged) &&
-        !create(link.c_str(), target.c_str(), kDirectory))
-        return false;
-    if (IsWorkingDirectoryLink(link, target))
-        return true;
-    RemoveDirectoryW(link.c_str());
-    DeleteFileW(link.c_str());
-    return false;
-}
-
 class DiskObject : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,7 +101,17 @@ protected:
     void TearDown() override {
         EXPECT_EQ(CurrentDirectory(), m_cwd) << "an operation changed the current directory";
         SetCurrentDirectoryW(m_cwd.c_str());
+        for (const std::wstring& link : m_links)
+            EXPECT_TRUE(TestSupport::RemoveSymbolicLink(link)) << "a link of the test stayed: " << link;
         CleanUp(m_root);
+    }
+
+    // A symbolic link the fixture removes again (as a link, never through it).
+    bool Link(const std::wstring& link, const std::wstring& target) {
+        if (!TestSupport::MakeSymbolicLink(link, target))
+            return false;
+        m_links.push_back(link);
+        return true;
     }
 
     // Plain Win32 clean-up that removes links without following them.
@@ -144,6 +139,7 @@ protected:
 
     std::wstring m_root;  // ends with a backslash
     std::wstring m_cwd;
+    std::vector<std::wstring> m_links;
 };
 
 TEST_F(DiskObject, DeleteDirectoryTreeWithForwardSlashesRemovesEverything) {
@@ -317,64 +313,120 @@ TEST_F(DiskObject, NetworkPathIsNotNormalisedFurther) {
     EXPECT_EQ(path, L"\\\\server\\share\\..\\x\\");
 }
 
-// Deleting a tree that holds a link must remove the link and leave what it points to.
-void ExpectLinkRemovedTargetKept(const std::wstring& root, const std::wstring& tree, const std::wstring& target) {
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring ErrnoText(int number, const std::wstring& path) {
+    return L"errno: " + std::to_wstring(number) + L" " + path;
+}
+
+// A tree with a plain file, a plain subfolder and two folder links: one to a folder with files,
+// one to an empty folder (which removing the link through _wrmdir would remove under Wine).
+class DiskObjectLinks : public DiskObject {
+protected:
+    void SetUp() override {
+        DiskObject::SetUp();
+        m_full = m_root + L"full\\";
+        m_empty = m_root + L"empty\\";
+        m_tree = m_root + L"tree\\";
+        MakeDir(m_full);
+        MakeDir(m_full + L"inside");
+        MakeFile(m_full + L"precious.txt");
+        MakeFile(m_full + L"inside\\deep.txt");
+        MakeDir(m_empty);
+        MakeDir(m_tree);
+        MakeDir(m_tree + L"sub");
+        MakeFile(m_tree + L"own.txt");
+        MakeFile(m_tree + L"sub\\plain.txt");
+    }
+    void ExpectTargetsKept() {
+        EXPECT_TRUE(Exists(m_full + L"precious.txt"));
+        EXPECT_TRUE(Exists(m_full + L"inside\\deep.txt"));
+        EXPECT_TRUE(IsFolder(m_empty)) << "an empty folder went through its link";
+    }
+    std::wstring m_full, m_empty, m_tree;
+};
+
+TEST_F(DiskObjectLinks, TreeDeletionDeletesOnlyPlainEntriesAndLeavesFolderLinksAndTheirTargets) {
+    if (!Link(m_tree + L"tofull", m_full) || !Link(m_tree + L"toempty", m_empty))
+        GTEST_SKIP() << "this platform cannot make folder links";
     CStdDiskObject disk;
     std::vector<std::wstring> paths;
-    EXPECT_TRUE(disk.ListAllSubdirectories(tree, paths));
+    EXPECT_TRUE(disk.ListAllSubdirectories(m_tree, paths));
     for (const std::wstring& p : paths)
-        EXPECT_EQ(p.find(L"inside"), std::wstring::npos) << "walked into the link: " << p;
-    EXPECT_TRUE(disk.DeleteDirectoryTree(tree)) << disk.GetLastErrorText();
-    EXPECT_FALSE(Exists(tree));
-    EXPECT_TRUE(Exists(target + L"precious.txt"));
-    EXPECT_TRUE(Exists(target + L"inside\\deep.txt"));
+        EXPECT_EQ(p.find(L"inside"), std::wstring::npos) << "walked into a link";
+    EXPECT_FALSE(disk.DeleteDirectoryTree(m_tree));
+    EXPECT_EQ(disk.GetLastErrorText(), ErrnoText(ENOTEMPTY, m_tree)) << "the folder holding the links stays";
+    EXPECT_FALSE(Exists(m_tree + L"own.txt"));
+    EXPECT_FALSE(Exists(m_tree + L"sub"));
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_tree + L"tofull"));
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_tree + L"toempty"));
+    ExpectTargetsKept();
 }
 
-TEST_F(DiskObject, TreeDeletionRemovesJunctionButNotItsTarget) {
-    const std::wstring target = m_root + L"target\\";
-    MakeDir(target);
-    MakeDir(target + L"inside");
-    MakeFile(target + L"precious.txt");
-    MakeFile(target + L"inside\\deep.txt");
-    const std::wstring tree = m_root + L"tree\\";
-    MakeDir(tree);
-    MakeFile(tree + L"own.txt");
-    if (!MakeJunction(tree + L"junction", target))
-        GTEST_SKIP() << "this platform cannot make a working junction";
-    ExpectLinkRemovedTargetKept(m_root, tree, target);
-}
-
-TEST_F(DiskObject, TreeDeletionRemovesDirectorySymlinkButNotItsTarget) {
-    const std::wstring target = m_root + L"target\\";
-    MakeDir(target);
-    MakeDir(target + L"inside");
-    MakeFile(target + L"precious.txt");
-    MakeFile(target + L"inside\\deep.txt");
-    const std::wstring tree = m_root + L"tree\\";
-    MakeDir(tree);
-    if (!MakeDirectorySymlink(tree + L"link", m_root + L"target"))
-        GTEST_SKIP() << "this platform cannot make a working directory symbolic link";
-    ExpectLinkRemovedTargetKept(m_root, tree, target);
-}
-
-TEST_F(DiskObject, DeletingALinkItselfLeavesItsTarget) {
-    const std::wstring target = m_root + L"target\\";
-    MakeDir(target);
-    MakeFile(target + L"precious.txt");
-    // A junction where the platform makes one (Windows), else a directory symbolic link (Wine).
-    auto makeLink = [&](const std::wstring& link) {
-        return MakeJunction(link, target) || MakeDirectorySymlink(link, m_root + L"target");
-    };
-    if (!makeLink(m_root + L"link1"))
-        GTEST_SKIP() << "this platform makes neither junctions nor directory symbolic links";
+TEST_F(DiskObjectLinks, LinkInASubfolderStopsTheWalkThereLikeAFolderThatCannotGo) {
+    if (!Link(m_tree + L"sub\\toempty", m_empty))
+        GTEST_SKIP() << "this platform cannot make folder links";
     CStdDiskObject disk;
-    EXPECT_TRUE(disk.DeleteDirectory(m_root + L"link1")) << disk.GetLastErrorText();
-    EXPECT_FALSE(Exists(m_root + L"link1"));
-    EXPECT_TRUE(Exists(target + L"precious.txt"));
-    ASSERT_TRUE(makeLink(m_root + L"link2"));
-    EXPECT_TRUE(disk.DeleteDirectoryTree(m_root + L"link2/")) << disk.GetLastErrorText();
-    EXPECT_FALSE(Exists(m_root + L"link2"));
-    EXPECT_TRUE(Exists(target + L"precious.txt"));
+    EXPECT_FALSE(disk.DeleteDirectoryTree(m_tree));
+    EXPECT_EQ(disk.GetLastErrorText(), ErrnoText(ENOTEMPTY, m_tree + L"sub\\"));
+    EXPECT_FALSE(Exists(m_tree + L"sub\\plain.txt"));
+    EXPECT_TRUE(Exists(m_tree + L"own.txt")) << "the walk stopped before the top folder";
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_tree + L"sub\\toempty"));
+    ExpectTargetsKept();
+}
+
+TEST_F(DiskObjectLinks, ALinkItselfIsNeitherEmptiedNorRemoved) {
+    if (!Link(m_root + L"tofull", m_full) || !Link(m_root + L"toempty", m_empty))
+        GTEST_SKIP() << "this platform cannot make folder links";
+    for (const wchar_t* name : {L"tofull", L"toempty"}) {
+        const std::wstring link = m_root + name;
+        struct Case {
+            const char* operation;
+            bool (CStdDiskObject::*run)(const std::wstring&);
+            std::wstring path;
+        } cases[] = {
+            {"DeleteFilesIn", &CStdDiskObject::DeleteFilesIn, link},
+            {"DeleteDirectory", &CStdDiskObject::DeleteDirectory, link},
+            {"DeleteDirectoryTree", &CStdDiskObject::DeleteDirectoryTree, link + L"/"},
+        };
+        for (const Case& c : cases) {
+            CStdDiskObject disk;
+            EXPECT_FALSE((disk.*c.run)(c.path)) << c.operation;
+            EXPECT_EQ(disk.GetLastErrorText(), ErrnoText(EACCES, link + L"\\")) << c.operation;
+            EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(link)) << c.operation;
+        }
+    }
+    ExpectTargetsKept();
+}
+
+TEST_F(DiskObjectLinks, FileLinkIsLeftAndWhatItPointsToSurvives) {
+    const std::wstring canary = m_root + L"canary.txt";
+    MakeFile(canary, "canary");
+    if (!Link(m_tree + L"tocanary.txt", canary))
+        GTEST_SKIP() << "this platform cannot make file links";
+    if (!TestSupport::IsMarkedAsReparsePoint(m_tree + L"tocanary.txt"))
+        GTEST_SKIP() << "this platform does not mark file links (Wine): such a link looks like a plain file";
+    CStdDiskObject disk;
+    EXPECT_TRUE(disk.DeleteFilesIn(m_tree)) << disk.GetLastErrorText();
+    EXPECT_FALSE(Exists(m_tree + L"own.txt"));
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_tree + L"tocanary.txt"));
+    EXPECT_TRUE(Exists(canary));
+    EXPECT_FALSE(disk.DeleteDirectoryTree(m_tree));
+    EXPECT_TRUE(Exists(canary));
+}
+
+TEST_F(DiskObjectLinks, TreeDeletionLeavesAJunctionAndItsTarget) {
+    if (!MakeJunction(m_tree + L"junction", m_full))
+        GTEST_SKIP() << "this platform cannot make a working junction";
+    CStdDiskObject disk;
+    EXPECT_FALSE(disk.DeleteDirectoryTree(m_tree));
+    EXPECT_EQ(disk.GetLastErrorText(), ErrnoText(ENOTEMPTY, m_tree));
+    EXPECT_FALSE(Exists(m_tree + L"own.txt"));
+    EXPECT_TRUE(TestSupport::IsMarkedAsReparsePoint(m_tree + L"junction"));
+    ExpectTargetsKept();
 }
 
 }  // namespace
