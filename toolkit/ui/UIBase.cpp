@@ -60,6 +60,11 @@ bool CWindowWnd::RegisterWindowClass() {
     HINSTANCE inst = CPaintManagerUI::GetInstance() ? CPaintManagerUI::GetInstance() : ::GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
+    // The class lives as long as the program and keeps its icons: they are loaded only for the
+    // first window of a class, so opening a window again costs no GDI objects.
+    if (::GetClassInfoExW(inst, GetWindowClassName(), &wc) && wc.lpfnWndProc == CWindowWnd::__WndProc) return true;
+    wc = {};
+    wc.cbSize = sizeof(wc);
     wc.style = GetClassStyle();
     wc.lpfnWndProc = CWindowWnd::__WndProc;
     wc.hInstance = inst;
@@ -68,8 +73,13 @@ bool CWindowWnd::RegisterWindowClass() {
     wc.hIconSm = LoadLogoIcon(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = GetWindowClassName();
-    ATOM ret = ::RegisterClassExW(&wc);
-    return ret != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    if (::RegisterClassExW(&wc)) return true;
+    const DWORD error = ::GetLastError();
+    // Another thread registered the class first, or registration failed: these icons belong to
+    // no class.
+    if (wc.hIcon) ::DestroyIcon(wc.hIcon);
+    if (wc.hIconSm) ::DestroyIcon(wc.hIconSm);
+    return error == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool CWindowWnd::RegisterSuperclass() {
