@@ -44,6 +44,10 @@ void ReleaseModal(HWND modal) {
     }
 }
 
+// A control notifies its parent by a message sent on the parent's own thread. A WM_NOTIFY sent
+// from another thread or process carries a header pointer that means nothing here: ignored.
+bool IsForeignNotify(UINT uMsg) { return uMsg == WM_NOTIFY && ::InSendMessage(); }
+
 HICON LoadLogoIcon(int cx, int cy) {
     return static_cast<HICON>(::LoadImageW(nullptr, L"logo.ico", IMAGE_ICON, cx, cy, LR_LOADFROMFILE));
 }
@@ -230,6 +234,7 @@ LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 void CWindowWnd::OnFinalMessage(HWND) {}
 
 LRESULT CALLBACK CWindowWnd::__WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignNotify(uMsg)) return 0;
     CWindowWnd* pThis = nullptr;
     if (uMsg == WM_NCCREATE) {
         LPCREATESTRUCTW lpcs = reinterpret_cast<LPCREATESTRUCTW>(lParam);
@@ -253,6 +258,7 @@ LRESULT CALLBACK CWindowWnd::__WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
 }
 
 LRESULT CALLBACK CWindowWnd::__ControlProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignNotify(uMsg)) return 0;
     CWindowWnd* pThis = nullptr;
     if (uMsg == WM_NCCREATE) {
         LPCREATESTRUCTW lpcs = reinterpret_cast<LPCREATESTRUCTW>(lParam);
