@@ -1,7 +1,7 @@
 // The test-support library on real windows: the n-th control of a name clicked in this process
 // (mouse at its centre) and through accessibility, a combo item picked by its text, an edit
-// filled, a window's picture, the message pump's stops, window search, and the service
-// stand-in's log.
+// filled, a window's picture, the message pump's stops, window search, the process's GDI object
+// count and the service stand-in's log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Accessibility.h"
+#include "GdiObjects.h"
 #include "MessagePump.h"
 #include "PlainWindow.h"
 #include "ServiceLog.h"
@@ -16,6 +17,7 @@
 #include "ToolkitForTests.h"
 #include "WindowPicture.h"
 #include "WindowSearch.h"
+#include "tools/ScopedHandle.h"
 
 using namespace TestSupport;
 
@@ -295,6 +297,18 @@ TEST_F(PlainWindows, PreTranslateTakesTheMessagesItWants) {
     PumpPending(filter);
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(pings, 1);
+}
+
+TEST(GdiObjects, CountFollowsTheObjectsThisProcessMakesAndDeletes) {
+    const int before = GdiObjectsOfProcess();
+    ASSERT_GE(before, 0);
+    {
+        std::vector<CScopedGdiObject<HBITMAP>> bitmaps;
+        for (int i = 0; i < 10; ++i) bitmaps.emplace_back(::CreateBitmap(4, 4, 1, 32, nullptr));
+        CScopedGdiObject<HBRUSH> brush(::CreateSolidBrush(RGB(1, 2, 3)));
+        EXPECT_EQ(GdiObjectsOfProcess(), before + 11);
+    }
+    EXPECT_EQ(GdiObjectsOfProcess(), before);
 }
 
 // A path of this run only: several test programs share the stand-in and its log.

@@ -44,6 +44,10 @@ void ReleaseModal(HWND modal) {
     }
 }
 
+// A control notifies its parent by a message sent on the parent's own thread. A WM_NOTIFY sent
+// from another thread or process carries a header pointer that means nothing here: ignored.
+bool IsForeignNotify(UINT uMsg) { return uMsg == WM_NOTIFY && ::InSendMessage(); }
+
 HICON LoadLogoIcon(int cx, int cy) {
     return static_cast<HICON>(::LoadImageW(nullptr, L"logo.ico", IMAGE_ICON, cx, cy, LR_LOADFROMFILE));
 }
@@ -60,6 +64,11 @@ bool CWindowWnd::RegisterWindowClass() {
     HINSTANCE inst = CPaintManagerUI::GetInstance() ? CPaintManagerUI::GetInstance() : ::GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
+    // The class lives as long as the program and keeps its icons: they are loaded only for the
+    // first window of a class, so opening a window again costs no GDI objects.
+    if (::GetClassInfoExW(inst, GetWindowClassName(), &wc) && wc.lpfnWndProc == CWindowWnd::__WndProc) return true;
+    wc = {};
+    wc.cbSize = sizeof(wc);
     wc.style = GetClassStyle();
     wc.lpfnWndProc = CWindowWnd::__WndProc;
     wc.hInstance = inst;
@@ -68,8 +77,13 @@ bool CWindowWnd::RegisterWindowClass() {
     wc.hIconSm = LoadLogoIcon(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = GetWindowClassName();
-    ATOM ret = ::RegisterClassExW(&wc);
-    return ret != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    if (::RegisterClassExW(&wc)) return true;
+    const DWORD error = ::GetLastError();
+    // Another thread registered the class first, or registration failed: these icons belong to
+    // no class.
+    if (wc.hIcon) ::DestroyIcon(wc.hIcon);
+    if (wc.hIconSm) ::DestroyIcon(wc.hIconSm);
+    return error == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool CWindowWnd::RegisterSuperclass() {
@@ -220,6 +234,7 @@ LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 void CWindowWnd::OnFinalMessage(HWND) {}
 
 LRESULT CALLBACK CWindowWnd::__WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignNotify(uMsg)) return 0;
     CWindowWnd* pThis = nullptr;
     if (uMsg == WM_NCCREATE) {
         LPCREATESTRUCTW lpcs = reinterpret_cast<LPCREATESTRUCTW>(lParam);
@@ -243,6 +258,7 @@ LRESULT CALLBACK CWindowWnd::__WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
 }
 
 LRESULT CALLBACK CWindowWnd::__ControlProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (IsForeignNotify(uMsg)) return 0;
     CWindowWnd* pThis = nullptr;
     if (uMsg == WM_NCCREATE) {
         LPCREATESTRUCTW lpcs = reinterpret_cast<LPCREATESTRUCTW>(lParam);

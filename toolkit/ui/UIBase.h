@@ -1,7 +1,9 @@
 // CWindowWnd: a thin owner of one Win32 window with a C++ message handler. It registers its
 // window class (icon "logo.ico" from the current folder), creates the window, runs modal loops
 // and routes messages to HandleMessage. It does not delete itself: derived windows that live on
-// the heap delete themselves in OnFinalMessage (called after WM_NCDESTROY).
+// the heap delete themselves in OnFinalMessage (called after WM_NCDESTROY). The icons are loaded
+// once, with the class. A WM_NOTIFY sent from another thread or process never reaches
+// HandleMessage.
 #pragma once
 
 #include "ui/UIDefine.h"

@@ -674,6 +674,9 @@ bool CPaintManagerUI::PreMessageHandler(const MSG& msg, LRESULT& lRes) {
 }
 
 bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
+    // Controls send WM_NOTIFY; one taken from the queue was posted, and its header pointer is
+    // nobody's record: it is dropped before it can be dispatched.
+    if (pMsg->message == WM_NOTIFY) return true;
     if (!pMsg->hwnd) return false;
     // Copy: a filter may open or close windows (and so change the list).
     std::vector<CPaintManagerUI*> managers = t_managers;
@@ -1157,7 +1160,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_NOTIFY:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
-        // Reflect to the native child that sent it (edits serve their own change notices).
+        // Reflect to the native child that sent it (edits serve their own change notices). A
+        // WM_NOTIFY gets here only when sent on this thread (the window procedure and the loop
+        // drop the others), so its header is a control's.
         HWND child = nullptr;
         if (uMsg == WM_NOTIFY) child = lParam ? reinterpret_cast<LPNMHDR>(lParam)->hwndFrom : nullptr;
         else child = reinterpret_cast<HWND>(lParam);

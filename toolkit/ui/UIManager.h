@@ -180,7 +180,8 @@ public:
     // Runs the messages of every window of the calling thread until WM_QUIT.
     static void MessageLoop();
     // Gives the thread's paint managers (pre-message filters, accelerators) a look at a message;
-    // true when it was handled and must not be dispatched.
+    // true when it was handled and must not be dispatched. A posted WM_NOTIFY is always taken
+    // (dropped): only a notice a control sends is genuine.
     static bool TranslateMessage(const LPMSG pMsg);
     static void Term();  // frees the process-wide skin data
 

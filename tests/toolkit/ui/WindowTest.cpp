@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "GdiObjects.h"
 #include "TestEnvironment.h"
 #include "UiTestSupport.h"
 #include "WindowPicture.h"
@@ -499,6 +500,30 @@ TEST_F(WindowTest, Icons_ClassFromLogoFileAndResource107) {
     w.SetIcon(107);
     EXPECT_NE(::SendMessageW(w, WM_GETICON, ICON_BIG, 0), 0);
     ::DestroyWindow(w);
+}
+
+TEST_F(WindowTest, Icons_OpeningAndClosingAWindowFiftyTimesLeavesTheGdiObjectCount) {
+    // A class of its own: its first window registers it and loads the icons.
+    HICON classIcon = nullptr;
+    auto openAndClose = [&classIcon] {
+        auto* w = new TestWindow(kButtonsSkin, L"DuiTestReopenWnd");
+        w->deleteOnFinal = true;
+        const HWND h = w->CreateShown(nullptr, WS_POPUP | WS_VISIBLE);
+        if (!h) return false;
+        classIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(h, GCLP_HICON));
+        ::PostMessageW(h, WM_CLOSE, 0, 0);
+        Pump(2000, [h] { return !::IsWindow(h); });
+        return !::IsWindow(h);
+    };
+    ASSERT_TRUE(openAndClose());
+    const HICON firstIcon = classIcon;
+    EXPECT_TRUE(firstIcon);
+    const int before = TestSupport::GdiObjectsOfProcess();
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(openAndClose()) << "opening " << i + 2;
+    EXPECT_EQ(TestSupport::GdiObjectsOfProcess(), before);
+    // The class kept the icons of its first window.
+    EXPECT_EQ(classIcon, firstIcon);
 }
 
 TEST_F(WindowTest, Notify_CustomNamesSyncAndAsync) {
