@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "client/core/JsonReply.h"
 #include "common/HostCommandLine.h"
 #include "tools/TextTools.h"
 
@@ -87,6 +88,15 @@ std::string ShortcutPageAddress(const std::string& serviceBase, const TShortcutG
     }
     return serviceBase + FormatString("/box/welcome/kaifu?gid=%s&gname=%s&username=%s", gid.c_str(),
                                       UrlEncodeUtf8(game.gameName).c_str(), userName.c_str());
+}
+
+std::string FirstLoginPageFromReply(const std::string& reply) {
+    Json::Value root;
+    if (!ParseJsonText(reply, root) || !root.isObject()) return std::string();
+    int status = 0;
+    if (JsonIntMember(root, "status", status) != EJsonInt::Read || status != 1) return std::string();
+    const Json::Value* data = JsonMember(root, "data");
+    return data && data->isString() ? UrlDecodeToAnsi(data->asString()) : std::string();
 }
 
 std::wstring GetDesktopFolder() {

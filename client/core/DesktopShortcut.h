@@ -42,6 +42,11 @@ TShortcutGame ParseShortcutValue(const std::string& value);
 std::string ShortcutPageAddress(const std::string& serviceBase, const TShortcutGame& game,
                                 const std::string& userName);
 
+// The page a "/box/welcome/getKaifuUrl" reply names for the first login: its "data", URL-decoded
+// into the system code page, when the reply is a JSON object whose "status" is the integer 1;
+// empty for every other reply.
+std::string FirstLoginPageFromReply(const std::string& reply);
+
 // The user's desktop folder, empty when the system cannot say.
 std::wstring GetDesktopFolder();
 

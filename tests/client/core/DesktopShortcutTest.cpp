@@ -93,6 +93,33 @@ TEST(DesktopShortcut, ShortcutPageAddress_OpensTheServerOrTheServerOpeningPage) 
         EXPECT_EQ(ShortcutPageAddress(base, ParseShortcutValue(c.value), "bob"), c.page) << c.value;
 }
 
+TEST(DesktopShortcut, FirstLoginPageFromReply_OpensOnlyForStatusOne) {
+    // "/box/welcome/kaifu?gid=1001&gname=烈焰传奇", URL-encoded as the service sends it.
+    const std::string data = "%2Fbox%2Fwelcome%2Fkaifu%3Fgid%3D1001%26gname%3D%E7%83%88%E7%84%B0%E4%BC%A0%E5%A5%87";
+    const std::string page = "/box/welcome/kaifu?gid=1001&gname=" + WideToAnsi(L"烈焰传奇");
+    struct Case {
+        std::string reply;
+        std::string page;
+    } cases[] = {
+        {R"({"status":1,"data":")" + data + R"("})", page},
+        {R"({"status":1.0,"data":")" + data + R"("})", page},
+        {R"({"status":0,"data":")" + data + R"("})", ""},
+        {R"({"status":"1","data":")" + data + R"("})", ""},
+        {R"({"data":")" + data + R"("})", ""},
+        // Integers no int holds: refused like any other status, and nothing throws.
+        {R"({"status":2147483648,"data":")" + data + R"("})", ""},
+        {R"({"status":4294967297,"data":")" + data + R"("})", ""},
+        {R"({"status":-9223372036854775808,"data":")" + data + R"("})", ""},
+        {R"({"status":1e40,"data":")" + data + R"("})", ""},
+        {R"({"status":1,"data":5})", ""},
+        {R"({"status":1})", ""},
+        {R"([{"status":1}])", ""},
+        {"<html>502</html>", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstLoginPageFromReply(c.reply), c.page) << c.reply;
+}
+
 std::wstring TempFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
