@@ -9,6 +9,7 @@
 #include "common/WindowMessages.h"
 #include "tools/MemFileOperation.h"
 #include "tools/TextTools.h"
+#include "tools/disk/DeviceNames.h"
 #include "tools/http/HttpRequestByCurl.h"
 
 namespace {
@@ -138,7 +139,8 @@ bool IsPlainGameId(const std::string& gid) {
                            c == '-';
         if (!plain) return false;
     }
-    return true;
+    // "LPT1.json" would be the printer port, not a cache file.
+    return !IsReservedDeviceName(gid);
 }
 
 bool IsCacheFresh(double fileDate, double nowDate) { return DateSpanOf(nowDate - fileDate).totalHours <= 3; }

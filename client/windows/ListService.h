@@ -88,8 +88,8 @@ constexpr const char kGameListFileName[] = "gamelist.json";
 // The total time a list download may take.
 constexpr int kListDownloadTimeoutMs = 10000;
 
-// True for an id of letters, digits, "_" and "-" only (and not empty): the only ids used in a
-// cache file name or a service address.
+// True for an id of letters, digits, "_" and "-" only (and not empty) that is no device name
+// ("AUX", "lpt1"): the only ids used in a cache file name or a service address.
 bool IsPlainGameId(const std::string& gid);
 
 // The cache age rule: a file is fresh while its age, in whole hours counted from half a second

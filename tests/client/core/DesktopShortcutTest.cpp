@@ -7,8 +7,11 @@
 
 #include <string>
 
+#include "DeviceMapping.h"
+#include "TestEnvironment.h"
 #include "client/core/DesktopShortcut.h"
 #include "tools/TextTools.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ TEST(DesktopShortcut, IsPlainFileNamePart_RefusesWhatCouldLeaveTheFolder) {
         {L"", false}, {L".", false}, {L"..", false}, {L"..\\..\\x", false}, {L"a/b", false},
         {L"C:x", false}, {L"a*", false}, {L"a?", false}, {L"a\"b", false}, {L"<a>", false},
         {L"a|b", false}, {L"a\tb", false},
+        // Device names: a link or icon file under them would be written to the device.
+        {L"LPT1.x-S1", false}, {L"lpt9", false}, {L"AUX", false}, {L"Con.ico", false}, {L"nul .x", false},
+        {L"COM10-S1", true}, {L"LPT-S1", true}, {L"console", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPlainFileNamePart(c.name), c.plain) << c.name;
 }
@@ -159,6 +165,29 @@ TEST(DesktopShortcut, CreateShellLink_WritesALinkWithTargetArgumentsIconAndDescr
     shellLink->Release();
 
     DeleteFileW(link.c_str());
+    RemoveDirectoryW(folder.c_str());
+    CoUninitialize();
+}
+
+// A save that reaches a device leaves no link: no success is reported. (The name rules refuse
+// such names before anything is saved; this is the last guard.)
+TEST(DesktopShortcut, CreateShellLink_FailsWhenTheSavedBytesWentToADevice) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::wstring folder = TestEnv::MakeTempFolder(L"shortcut-device");
+    const std::wstring canary = folder + L"printer.bin";
+    CScopedFileHandle(CreateFileW(canary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    {
+        TestSupport::CDeviceMappedToFile printer(L"LPT8", canary);
+        ASSERT_TRUE(printer.Mapped());
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        const std::wstring link = folder + L"LPT8.x-S1.lnk";
+        EXPECT_TRUE(FAILED(CreateShellLink(self, link, folder + L"12.ico", ShortcutArguments(L"12", L"3", L"LPT8.x", L"S1", L"bob"))));
+        WIN32_FILE_ATTRIBUTE_DATA written = {};
+        ASSERT_TRUE(GetFileAttributesExW(canary.c_str(), GetFileExInfoStandard, &written));
+        EXPECT_GT(written.nFileSizeLow, 0u) << "the link's bytes went to the device";
+    }
+    DeleteFileW(canary.c_str());
     RemoveDirectoryW(folder.c_str());
     CoUninitialize();
 }

@@ -11,6 +11,7 @@
 
 #include "TestEnvironment.h"
 #include "Accessibility.h"
+#include "DeviceMapping.h"
 #include "MessagePump.h"
 #include "ServiceLog.h"
 #include "client/core/AtomicFile.h"
@@ -51,6 +52,9 @@ TEST(ListIds, OnlyPlainIdsReachFileNamesAndAddresses) {
         {"1001", true},  {"game_2-b", true}, {"", false},      {"..", false},     {"..\\x", false},
         {"a/b", false},  {"a\\b", false},    {"c:x", false},   {"1001?x=1", false}, {"10 01", false},
         {"1001&isnew=1", false}, {"\xD6\xD0", false},
+        // Device names: "LPT1.json" is the printer port in any folder.
+        {"LPT1", false}, {"lpt9", false}, {"AUX", false}, {"Nul", false}, {"com3", false}, {"CON", false},
+        {"COM10", true}, {"LPT", true}, {"aux_1", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlainGameId(c.id), c.plain) << c.id;
 }
@@ -390,6 +394,31 @@ TEST_F(ListFetchTest, UnplainGameIdsAreNeitherFetchedNorUsedAsFileNames) {
     HANDLE find = ::FindFirstFileW((AnsiToWide(source.dataDir) + L"\\*.json").c_str(), &found);
     EXPECT_EQ(find, INVALID_HANDLE_VALUE);
     if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+}
+
+// A game id that is a device name reaches neither the service nor a file: LPT7 is mapped to a
+// canary file of the test's own beside the data folder, which would receive the reply.
+TEST_F(ListFetchTest, DeviceNameIdsAreNeitherFetchedNorWritten) {
+    const TListSource source = Source();
+    const std::wstring canary = AnsiToWide(source.dataDir) + L"-printer.bin";
+    // Old enough that "LPT7.json", read through the device, would be downloaded again.
+    ASSERT_TRUE(WriteAged(WideToAnsi(canary), "canary", 5 * kHour));
+    TestSupport::CDeviceMappedToFile printer(L"LPT7", canary);
+    ASSERT_TRUE(printer.Mapped());
+    const long long since = TestSupport::LogSequence();
+    int expected = 0;
+    for (const char* id : {"LPT7", "lpt7", "Lpt7"}) {
+        for (const char* isNew : {"", "true"}) {
+            TServerListInfo record(isNew);
+            ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), id, source));
+            ++expected;
+            ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers == expected; }, 20000)) << id;
+            TServerListView view;
+            EXPECT_EQ(ReadServerListFor(record, id, view), EServerListAnswer::NoList) << id;
+        }
+    }
+    EXPECT_EQ(Requests(kServerListPath, since), 0u);
+    EXPECT_EQ(FileText(WideToAnsi(canary)), "canary");
 }
 
 TEST_F(ListFetchTest, DestroyedRecordWaitsForItsRunningFetch) {
