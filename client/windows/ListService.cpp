@@ -1,5 +1,6 @@
 #include "client/windows/ListService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -56,7 +57,8 @@ bool ParseListReply(const std::string& text, const char* listName, const char* i
     const EMember listKind = ArrayMemberOf(root, listName, &list);
     if (listKind == EMember::WrongKind) return false;
     if (listKind == EMember::Ok) {
-        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const Json::ArrayIndex count = std::min<Json::ArrayIndex>(list->size(), kListEntryLimit);
+        for (Json::ArrayIndex i = 0; i < count; ++i) {
             const Json::Value& item = (*list)[i];
             if (!item.isObject()) return false;
             std::string id, name;
