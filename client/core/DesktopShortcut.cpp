@@ -4,8 +4,11 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "client/core/JsonReply.h"
 #include "common/HostCommandLine.h"
 #include "tools/TextTools.h"
+#include "tools/disk/DeviceNames.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
@@ -26,6 +29,16 @@ public:
 private:
     T* m_p;
 };
+
+// True when the folder holds a file (not a folder) of that name. For a device name the system
+// answers with an entry named after the device alone, which does not count.
+bool IsFileInItsFolder(const std::wstring& path) {
+    WIN32_FIND_DATAW found = {};
+    if (!CScopedFindHandle(::FindFirstFileW(path.c_str(), &found))) return false;
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ::lstrcmpiW(found.cFileName, name.c_str()) == 0;
+}
 
 }  // namespace
 
@@ -51,7 +64,7 @@ bool IsPlainFileNamePart(const std::wstring& name) {
     if (name.empty() || name == L"." || name == L"..") return false;
     for (wchar_t ch : name)
         if (ch < 0x20 || wcschr(L"\\/:*?\"<>|", ch)) return false;
-    return true;
+    return !IsReservedDeviceName(name);
 }
 
 std::wstring ShortcutArguments(const std::wstring& gameId, const std::wstring& serverId,
@@ -89,6 +102,15 @@ std::string ShortcutPageAddress(const std::string& serviceBase, const TShortcutG
                                       UrlEncodeUtf8(game.gameName).c_str(), userName.c_str());
 }
 
+std::string FirstLoginPageFromReply(const std::string& reply) {
+    Json::Value root;
+    if (!ParseJsonText(reply, root) || !root.isObject()) return std::string();
+    int status = 0;
+    if (JsonIntMember(root, "status", status) != EJsonInt::Read || status != 1) return std::string();
+    const Json::Value* data = JsonMember(root, "data");
+    return data && data->isString() ? UrlDecodeToAnsi(data->asString()) : std::string();
+}
+
 std::wstring GetDesktopFolder() {
     PIDLIST_ABSOLUTE location = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &location)) || !location) return std::wstring();
@@ -111,5 +133,7 @@ HRESULT CreateShellLink(const std::wstring& target, const std::wstring& linkFile
     CComRelease<IPersistFile> file;
     hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()));
     if (FAILED(hr)) return hr;
-    return file->Save(linkFile.c_str(), TRUE);
+    hr = file->Save(linkFile.c_str(), TRUE);
+    if (SUCCEEDED(hr) && !IsFileInItsFolder(linkFile)) return E_FAIL;
+    return hr;
 }

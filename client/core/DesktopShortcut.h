@@ -17,9 +17,10 @@ void SplitTabText(const std::wstring& tabText, std::wstring* gameName, std::wstr
 // The link's name: the tab text up to its last "-" (all of it without "-").
 std::wstring ShortcutLinkName(const std::wstring& tabText);
 
-// Whether a name from the service may become part of a file name: not empty, not "." or "..", and
+// Whether a name from the service may become part of a file name: not empty, not "." or "..",
 // without characters a file name cannot hold (separators, ":", "*", "?", quotes, "<", ">", "|",
-// control characters).
+// control characters) and no device name (tools/disk/DeviceNames.h), with or without an
+// extension: "LPT1.x-S1.lnk" would be written to the printer port.
 bool IsPlainFileNamePart(const std::wstring& name);
 
 // The link's arguments: --shortcut="gid=%s|sid=%s|gName=%s|sName=%s|user=%s||", the value escaped
@@ -42,10 +43,17 @@ TShortcutGame ParseShortcutValue(const std::string& value);
 std::string ShortcutPageAddress(const std::string& serviceBase, const TShortcutGame& game,
                                 const std::string& userName);
 
+// The page a "/box/welcome/getKaifuUrl" reply names for the first login: its "data", URL-decoded
+// into the system code page, when the reply is a JSON object whose "status" is the integer 1;
+// empty for every other reply.
+std::string FirstLoginPageFromReply(const std::string& reply);
+
 // The user's desktop folder, empty when the system cannot say.
 std::wstring GetDesktopFolder();
 
 // Writes the shell link `linkFile` that starts `target` with `arguments` and shows `iconFile`'s
 // first icon, described as the product's game shortcut. COM must be initialised on the thread.
+// Succeeds only when the link file exists afterwards: a save that reports success without a file
+// of that name in the folder (a device took the bytes) gives E_FAIL.
 HRESULT CreateShellLink(const std::wstring& target, const std::wstring& linkFile, const std::wstring& iconFile,
                         const std::wstring& arguments);

@@ -1,5 +1,7 @@
 // Reading the service's JSON replies and the cached list files: a parse that never throws and
 // member readers that give an empty value for a missing member or one of another JSON kind.
+// Integers are read only through JsonIntMember: jsoncpp's asInt throws on a number outside int's
+// range, and nothing here may throw.
 #pragma once
 
 #include <string>
@@ -12,3 +14,10 @@ bool ParseJsonText(const std::string& text, Json::Value& root);
 // The member `name` of `object` when it exists and has the wanted kind; nullptr otherwise (also
 // when `object` is no object).
 const Json::Value* JsonMember(const Json::Value& object, const char* name);
+
+// How an integer member read: missing (or null), an int, or anything else: another kind, a
+// fraction, or a whole number outside int's range such as 2147483648.
+enum class EJsonInt { Absent, Read, OtherKind };
+// Reads the member `name` of `object` as an int into `value` (changed only when Read). A number
+// with a whole value inside the range reads, 1.0 as 1.
+EJsonInt JsonIntMember(const Json::Value& object, const char* name, int& value);

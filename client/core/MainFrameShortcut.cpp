@@ -143,11 +143,7 @@ void CMainFrameWnd::OpenFirstLoginPage() {
     CSimpleHttpByCurl http;
     if (http.Get(std::string(BuildSettings::kServiceBase) + "/box/welcome/getKaifuUrl?gid=" + gid, &reply) != 0)
         return;
-    Json::Value root;
-    if (!ParseJsonText(reply, root) || !root.isObject()) return;
-    const Json::Value* status = JsonMember(root, "status");
-    if (!status || !status->isIntegral() || status->asInt() != 1) return;
-    const std::string page = UrlDecodeToAnsi(JsonText(root, "data"));
+    const std::string page = FirstLoginPageFromReply(reply);
     if (!page.empty()) OpenGameUrl(page + "&username=" + g_userInfo.username);
 }
 

@@ -29,9 +29,8 @@ std::string TextMember(const Json::Value& object, const char* name) {
 }
 
 int IntMember(const Json::Value& object, const char* name) {
-    const Json::Value* value = object.find(name, name + std::char_traits<char>::length(name));
-    if (!value || !value->isInt()) return 0;
-    return value->asInt();
+    int value = 0;
+    return JsonIntMember(object, name, value) == EJsonInt::Read ? value : 0;
 }
 
 std::vector<TNewsInfo> NewsMember(const Json::Value& object) {

@@ -72,8 +72,9 @@ bool CHeadWnd::UpdateAvatarType() {
                                  "itype=" + m_chosen + "&" + g_loginParam, &reply);
     // A transfer that failed, or an answer that says status other than 1, did not change it.
     Json::Value root;
-    const Json::Value* status = ParseJsonText(reply, root) ? JsonMember(root, "status") : nullptr;
-    const bool refused = status && (!status->isInt() || status->asInt() != 1);
+    int status = 0;
+    const EJsonInt statusRead = ParseJsonText(reply, root) ? JsonIntMember(root, "status", status) : EJsonInt::Absent;
+    const bool refused = statusRead == EJsonInt::OtherKind || (statusRead == EJsonInt::Read && status != 1);
     if (result != 0 || refused) {
         ShowAvatar(g_userInfo.itype);
         return false;

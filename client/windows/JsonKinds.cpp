@@ -25,12 +25,12 @@ EMember TextMemberOf(const Json::Value& object, const char* name, std::string& v
 }
 
 EMember IntMemberOf(const Json::Value& object, const char* name, int& value) {
-    const Json::Value* member = FindMember(object, name);
-    if (!member) return EMember::Absent;
-    // isInt also holds for a whole double in range; anything else would throw in asInt.
-    if (!member->isInt()) return EMember::WrongKind;
-    value = member->asInt();
-    return EMember::Ok;
+    switch (JsonIntMember(object, name, value)) {
+    case EJsonInt::Absent: return EMember::Absent;
+    case EJsonInt::Read: return EMember::Ok;
+    case EJsonInt::OtherKind: break;
+    }
+    return EMember::WrongKind;
 }
 
 EMember ArrayMemberOf(const Json::Value& object, const char* name, const Json::Value** value) {

@@ -13,6 +13,7 @@ bool ParseJsonObject(const std::string& text, Json::Value& root);
 enum class EMember { Absent, Ok, WrongKind };
 // A null member counts as absent.
 EMember TextMemberOf(const Json::Value& object, const char* name, std::string& value);
+// An integer outside int's range counts as another kind (JsonIntMember).
 EMember IntMemberOf(const Json::Value& object, const char* name, int& value);
 // Points *value at the member when it is an array.
 EMember ArrayMemberOf(const Json::Value& object, const char* name, const Json::Value** value);

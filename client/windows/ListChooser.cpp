@@ -1,5 +1,7 @@
 #include "client/windows/ListChooser.h"
 
+#include <algorithm>
+
 #include "tools/text/TextConvert.h"
 
 namespace {
@@ -14,7 +16,9 @@ CListLabelElementUI* MakeItem(const std::string& text) {
 }  // namespace
 
 void FillListCombo(CComboUI& combo, const TListEntries& entries, bool itemIds) {
-    for (const auto& entry : entries) {
+    const size_t count = std::min(entries.size(), static_cast<size_t>(kListEntryLimit));
+    for (size_t i = 0; i < count; ++i) {
+        const auto& entry = entries[i];
         CListLabelElementUI* item = MakeItem(entry.second);
         if (itemIds) item->SetUserData(AnsiToWide(entry.first).c_str());
         combo.Add(item);

@@ -69,5 +69,6 @@ private:
     bool m_serverListLoading = false;
 };
 
-// The combo items: text, fixed height 18 and, when given, the id as user data.
+// The combo items: text, fixed height 18 and, when given, the id as user data; at most the first
+// kListEntryLimit entries, as the list service keeps of a reply.
 void FillListCombo(CComboUI& combo, const TListEntries& entries, bool itemIds);

@@ -1,5 +1,6 @@
 #include "client/windows/ListService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 #include "common/WindowMessages.h"
 #include "tools/MemFileOperation.h"
 #include "tools/TextTools.h"
+#include "tools/disk/DeviceNames.h"
 #include "tools/http/HttpRequestByCurl.h"
 
 namespace {
@@ -55,7 +57,8 @@ bool ParseListReply(const std::string& text, const char* listName, const char* i
     const EMember listKind = ArrayMemberOf(root, listName, &list);
     if (listKind == EMember::WrongKind) return false;
     if (listKind == EMember::Ok) {
-        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const Json::ArrayIndex count = std::min<Json::ArrayIndex>(list->size(), kListEntryLimit);
+        for (Json::ArrayIndex i = 0; i < count; ++i) {
             const Json::Value& item = (*list)[i];
             if (!item.isObject()) return false;
             std::string id, name;
@@ -138,7 +141,8 @@ bool IsPlainGameId(const std::string& gid) {
                            c == '-';
         if (!plain) return false;
     }
-    return true;
+    // "LPT1.json" would be the printer port, not a cache file.
+    return !IsReservedDeviceName(gid);
 }
 
 bool IsCacheFresh(double fileDate, double nowDate) { return DateSpanOf(nowDate - fileDate).totalHours <= 3; }

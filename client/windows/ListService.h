@@ -87,9 +87,12 @@ constexpr const char kServerListPath[] = "/box/login/getServerList";
 constexpr const char kGameListFileName[] = "gamelist.json";
 // The total time a list download may take.
 constexpr int kListDownloadTimeoutMs = 10000;
+// The entries kept of a list reply, far above any real list: the rest are dropped, so that no
+// list can hold the UI thread for more than a moment when it fills a combo.
+constexpr int kListEntryLimit = 3000;
 
-// True for an id of letters, digits, "_" and "-" only (and not empty): the only ids used in a
-// cache file name or a service address.
+// True for an id of letters, digits, "_" and "-" only (and not empty) that is no device name
+// ("AUX", "lpt1"): the only ids used in a cache file name or a service address.
 bool IsPlainGameId(const std::string& gid);
 
 // The cache age rule: a file is fresh while its age, in whole hours counted from half a second
@@ -101,7 +104,7 @@ bool IsCacheFileFresh(const std::string& path);
 
 // Reading of the two replies (and cache files). False, with the outputs untouched, unless the
 // text is one JSON object whose members have the kinds of the reply (absent members read as
-// empty, 0 or an empty list).
+// empty, 0 or an empty list). Only the first kListEntryLimit entries are read and kept.
 bool ParseGameListReply(const std::string& text, TListEntries& games, std::string& defaultId);
 bool ParseServerListReply(const std::string& text, TListEntries& servers, std::string& defaultServerNumber);
 

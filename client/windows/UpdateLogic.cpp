@@ -6,6 +6,7 @@
 
 #include "client/core/JsonReply.h"
 #include "tools/TextTools.h"
+#include "tools/disk/DeviceNames.h"
 
 TUpdateInfo g_updateInfo;
 
@@ -17,18 +18,6 @@ bool EqualsNoCase(const std::string& a, const char* b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-// Windows opens a device, not a file, for these names, with or without an extension.
-bool IsDeviceName(const std::string& name) {
-    const std::string base = name.substr(0, name.find('.'));
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* device : kDevices)
-        if (EqualsNoCase(base, device)) return true;
-    if (base.size() == 4 && (EqualsNoCase(base.substr(0, 3), "COM") || EqualsNoCase(base.substr(0, 3), "LPT")) &&
-        base[3] >= '1' && base[3] <= '9')
-        return true;
-    return false;
 }
 
 // The end of the address's path: where its query or fragment starts.
@@ -72,7 +61,7 @@ std::string InstallerFileNameFromUrl(const std::string& url) {
         if (ch < 0x20 || std::strchr("\\/:*?\"<>|", ch)) return std::string();
     const char last = name.back();
     if (last == '.' || last == ' ' || name.front() == ' ') return std::string();
-    if (IsDeviceName(name)) return std::string();
+    if (IsReservedDeviceName(name)) return std::string();
     return name;
 }
 

@@ -7,8 +7,11 @@
 
 #include <string>
 
+#include "DeviceMapping.h"
+#include "TestEnvironment.h"
 #include "client/core/DesktopShortcut.h"
 #include "tools/TextTools.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ TEST(DesktopShortcut, IsPlainFileNamePart_RefusesWhatCouldLeaveTheFolder) {
         {L"", false}, {L".", false}, {L"..", false}, {L"..\\..\\x", false}, {L"a/b", false},
         {L"C:x", false}, {L"a*", false}, {L"a?", false}, {L"a\"b", false}, {L"<a>", false},
         {L"a|b", false}, {L"a\tb", false},
+        // Device names: a link or icon file under them would be written to the device.
+        {L"LPT1.x-S1", false}, {L"lpt9", false}, {L"AUX", false}, {L"Con.ico", false}, {L"nul .x", false},
+        {L"COM10-S1", true}, {L"LPT-S1", true}, {L"console", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsPlainFileNamePart(c.name), c.plain) << c.name;
 }
@@ -93,6 +99,33 @@ TEST(DesktopShortcut, ShortcutPageAddress_OpensTheServerOrTheServerOpeningPage) 
         EXPECT_EQ(ShortcutPageAddress(base, ParseShortcutValue(c.value), "bob"), c.page) << c.value;
 }
 
+TEST(DesktopShortcut, FirstLoginPageFromReply_OpensOnlyForStatusOne) {
+    // "/box/welcome/kaifu?gid=1001&gname=烈焰传奇", URL-encoded as the service sends it.
+    const std::string data = "%2Fbox%2Fwelcome%2Fkaifu%3Fgid%3D1001%26gname%3D%E7%83%88%E7%84%B0%E4%BC%A0%E5%A5%87";
+    const std::string page = "/box/welcome/kaifu?gid=1001&gname=" + WideToAnsi(L"烈焰传奇");
+    struct Case {
+        std::string reply;
+        std::string page;
+    } cases[] = {
+        {R"({"status":1,"data":")" + data + R"("})", page},
+        {R"({"status":1.0,"data":")" + data + R"("})", page},
+        {R"({"status":0,"data":")" + data + R"("})", ""},
+        {R"({"status":"1","data":")" + data + R"("})", ""},
+        {R"({"data":")" + data + R"("})", ""},
+        // Integers no int holds: refused like any other status, and nothing throws.
+        {R"({"status":2147483648,"data":")" + data + R"("})", ""},
+        {R"({"status":4294967297,"data":")" + data + R"("})", ""},
+        {R"({"status":-9223372036854775808,"data":")" + data + R"("})", ""},
+        {R"({"status":1e40,"data":")" + data + R"("})", ""},
+        {R"({"status":1,"data":5})", ""},
+        {R"({"status":1})", ""},
+        {R"([{"status":1}])", ""},
+        {"<html>502</html>", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstLoginPageFromReply(c.reply), c.page) << c.reply;
+}
+
 std::wstring TempFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -132,6 +165,29 @@ TEST(DesktopShortcut, CreateShellLink_WritesALinkWithTargetArgumentsIconAndDescr
     shellLink->Release();
 
     DeleteFileW(link.c_str());
+    RemoveDirectoryW(folder.c_str());
+    CoUninitialize();
+}
+
+// A save that reaches a device leaves no link: no success is reported. (The name rules refuse
+// such names before anything is saved; this is the last guard.)
+TEST(DesktopShortcut, CreateShellLink_FailsWhenTheSavedBytesWentToADevice) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::wstring folder = TestEnv::MakeTempFolder(L"shortcut-device");
+    const std::wstring canary = folder + L"printer.bin";
+    CScopedFileHandle(CreateFileW(canary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    {
+        TestSupport::CDeviceMappedToFile printer(L"LPT8", canary);
+        ASSERT_TRUE(printer.Mapped());
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        const std::wstring link = folder + L"LPT8.x-S1.lnk";
+        EXPECT_TRUE(FAILED(CreateShellLink(self, link, folder + L"12.ico", ShortcutArguments(L"12", L"3", L"LPT8.x", L"S1", L"bob"))));
+        WIN32_FILE_ATTRIBUTE_DATA written = {};
+        ASSERT_TRUE(GetFileAttributesExW(canary.c_str(), GetFileExInfoStandard, &written));
+        EXPECT_GT(written.nFileSizeLow, 0u) << "the link's bytes went to the device";
+    }
+    DeleteFileW(canary.c_str());
     RemoveDirectoryW(folder.c_str());
     CoUninitialize();
 }

@@ -21,6 +21,7 @@
 
 #include "TestEnvironment.h"
 #include "Accessibility.h"
+#include "DeviceMapping.h"
 #include "MessagePump.h"
 #include "MainFrameForTests.h"
 #include "ServiceLog.h"
@@ -516,6 +517,24 @@ TEST_F(MainFrameCommands, SendToDesktopRefusesNamesThatBreakTheOptionAndLeavesNo
     Pump(100);
     s_frame->CreateDesktopShortcut();
     EXPECT_TRUE(g_boxes.empty());
+}
+
+// Names that are devices ("LPT9.x-S1.lnk", "lpt9.ico") are refused before anything is written:
+// under Wine LPT9 is mapped to a canary file of the test's own, which the link would reach.
+TEST_F(MainFrameCommands, SendToDesktopRefusesDeviceNamesAndWritesNothingToTheDevice) {
+    const std::wstring canary = s_desktop.substr(0, s_desktop.size() - 1) + L"-printer.bin";  // beside it
+    std::ofstream(canary.c_str(), std::ios::binary) << "canary";
+    TestSupport::CDeviceMappedToFile printer(L"LPT9", canary);
+    ASSERT_TRUE(printer.Mapped());
+    const long long since = TestSupport::LogSequence();
+    ASSERT_GE(OpenGame(L"1001", L"1", L"LPT9.x", L"S1"), 0);  // the link's name is the device
+    Click(L"SendToDesktop");
+    ASSERT_GE(OpenGame(L"lpt9", L"1", L"Printer", L"S1"), 0);  // the icon's name is the device
+    Click(L"SendToDesktop");
+    EXPECT_TRUE(g_boxes.empty()) << "no success is reported";
+    EXPECT_TRUE(TestSupport::LoggedRequests("/box/login/geticobygid", since).empty());
+    EXPECT_EQ(ReadFileText(canary), "canary");
+    EXPECT_EQ(::GetFileAttributesW((s_desktop + L"\\Printer-S1.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // Last: it ends the client.

@@ -76,6 +76,8 @@ TEST(ServiceVerdict, OnlyAReadableStatusOneAccepts) {
         {"empty object reads status 0", 0, "{}", EServiceAnswer::Refused, ""},
         {"status as text", 0, R"({"status":"1"})", EServiceAnswer::NoAnswer, ""},
         {"status as bool", 0, R"({"status":true})", EServiceAnswer::NoAnswer, ""},
+        // A whole number no int holds reads as another kind; nothing throws.
+        {"status out of range", 0, R"({"status":2147483648,"msg":"x"})", EServiceAnswer::NoAnswer, ""},
         {"msg as number", 0, R"({"status":0,"msg":5})", EServiceAnswer::NoAnswer, ""},
         {"HTML page", 0, "<html>502</html>", EServiceAnswer::NoAnswer, ""},
         {"empty body", 0, "", EServiceAnswer::NoAnswer, ""},

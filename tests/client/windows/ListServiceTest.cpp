@@ -5,16 +5,21 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include <json/json.h>
+
 #include "TestEnvironment.h"
 #include "Accessibility.h"
+#include "DeviceMapping.h"
 #include "MessagePump.h"
 #include "ServiceLog.h"
 #include "client/core/AtomicFile.h"
 #include "client/core/DateSpan.h"
+#include "client/windows/ListChooser.h"
 #include "client/windows/ListService.h"
 #include "common/WindowMessages.h"
 #include "tools/TextTools.h"
@@ -51,6 +56,9 @@ TEST(ListIds, OnlyPlainIdsReachFileNamesAndAddresses) {
         {"1001", true},  {"game_2-b", true}, {"", false},      {"..", false},     {"..\\x", false},
         {"a/b", false},  {"a\\b", false},    {"c:x", false},   {"1001?x=1", false}, {"10 01", false},
         {"1001&isnew=1", false}, {"\xD6\xD0", false},
+        // Device names: "LPT1.json" is the printer port in any folder.
+        {"LPT1", false}, {"lpt9", false}, {"AUX", false}, {"Nul", false}, {"com3", false}, {"CON", false},
+        {"COM10", true}, {"LPT", true}, {"aux_1", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsPlainGameId(c.id), c.plain) << c.id;
 }
@@ -121,6 +129,47 @@ TEST(ListReplies, ServerListReadsOnlyTheExpectedShape) {
         EXPECT_EQ(servers.size(), c.ok ? c.count : 1u) << c.name;
         EXPECT_EQ(defaultNumber, c.ok ? c.defaultNumber : "old") << c.name;
     }
+}
+
+// A reply of `count` games "g0", "g1", ... (or servers "s0", ...).
+std::string LongGameList(int count) {
+    std::string text = R"({"defaultId":1,"gamelist":[)";
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string(R"({"gid":"g)") + std::to_string(i) + R"(","gname":"n)" + std::to_string(i) + "\"}";
+    return text + "]}";
+}
+std::string LongServerList(int count) {
+    std::string text = R"({"defaultservernumber":"s0","serverlist":[)";
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string(R"({"server_number":"s)") + std::to_string(i) + R"(","server_name":"n)" +
+                std::to_string(i) + "\"}";
+    return text + "]}";
+}
+
+TEST(ListReplies, LongListsKeepTheirFirstEntries) {
+    for (int count : {kListEntryLimit - 1, kListEntryLimit, kListEntryLimit + 1, 100000}) {
+        const size_t kept = static_cast<size_t>(std::min(count, kListEntryLimit));
+        TListEntries games, servers;
+        std::string defaultId, defaultNumber;
+        ASSERT_TRUE(ParseGameListReply(LongGameList(count), games, defaultId)) << count;
+        ASSERT_EQ(games.size(), kept) << count;
+        EXPECT_EQ(games.front().first, "g0");
+        EXPECT_EQ(games.back().first, "g" + std::to_string(kept - 1));
+        ASSERT_TRUE(ParseServerListReply(LongServerList(count), servers, defaultNumber)) << count;
+        ASSERT_EQ(servers.size(), kept) << count;
+        EXPECT_EQ(servers.back(), (std::pair<std::string, std::string>("s" + std::to_string(kept - 1),
+                                                                       "n" + std::to_string(kept - 1))));
+    }
+}
+
+TEST(ListCombo, HoldsAtMostTheKeptEntries) {
+    TListEntries entries;
+    for (int i = 0; i < kListEntryLimit + 50; ++i) entries.emplace_back(std::to_string(i), "n" + std::to_string(i));
+    CComboUI combo;
+    FillListCombo(combo, entries, true);
+    ASSERT_EQ(combo.GetCount(), kListEntryLimit);
+    EXPECT_EQ(std::wstring(combo.GetItemAt(kListEntryLimit - 1)->GetUserData().Str()),
+              std::to_wstring(kListEntryLimit - 1));
 }
 
 // A hidden window of the test's thread that counts the ready messages it is posted.
@@ -390,6 +439,53 @@ TEST_F(ListFetchTest, UnplainGameIdsAreNeitherFetchedNorUsedAsFileNames) {
     HANDLE find = ::FindFirstFileW((AnsiToWide(source.dataDir) + L"\\*.json").c_str(), &found);
     EXPECT_EQ(find, INVALID_HANDLE_VALUE);
     if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+}
+
+TEST_F(ListFetchTest, ALongListIsCachedAsReceivedAndKeepsItsFirstEntries) {
+    const TListSource source = Source();
+    const std::string reply = LongGameList(100000);
+    Json::Value fault;
+    fault["path"] = ScopedPath(kGameListPath);
+    fault["mode"] = "malformed";
+    fault["body"] = reply;
+    fault["count"] = 1;
+    std::string answer;
+    ASSERT_EQ(TestSupport::StandInRequest("POST", "/__fault", Json::writeString(Json::StreamWriterBuilder(), fault), &answer),
+              200)
+        << answer;
+
+    TGameListInfo record;
+    ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.games == 1; }, 20000));
+    const TGameListView view = ReadGameList(record);
+    ASSERT_EQ(view.games.size(), static_cast<size_t>(kListEntryLimit));
+    EXPECT_EQ(view.games.back().first, "g" + std::to_string(kListEntryLimit - 1));
+    EXPECT_EQ(FileText(GameListCachePath(source.dataDir)), reply);
+}
+
+// A game id that is a device name reaches neither the service nor a file: LPT7 is mapped to a
+// canary file of the test's own beside the data folder, which would receive the reply.
+TEST_F(ListFetchTest, DeviceNameIdsAreNeitherFetchedNorWritten) {
+    const TListSource source = Source();
+    const std::wstring canary = AnsiToWide(source.dataDir) + L"-printer.bin";
+    // Old enough that "LPT7.json", read through the device, would be downloaded again.
+    ASSERT_TRUE(WriteAged(WideToAnsi(canary), "canary", 5 * kHour));
+    TestSupport::CDeviceMappedToFile printer(L"LPT7", canary);
+    ASSERT_TRUE(printer.Mapped());
+    const long long since = TestSupport::LogSequence();
+    int expected = 0;
+    for (const char* id : {"LPT7", "lpt7", "Lpt7"}) {
+        for (const char* isNew : {"", "true"}) {
+            TServerListInfo record(isNew);
+            ASSERT_TRUE(StartServerListFetch(record, m_window.hwnd(), id, source));
+            ++expected;
+            ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.servers == expected; }, 20000)) << id;
+            TServerListView view;
+            EXPECT_EQ(ReadServerListFor(record, id, view), EServerListAnswer::NoList) << id;
+        }
+    }
+    EXPECT_EQ(Requests(kServerListPath, since), 0u);
+    EXPECT_EQ(FileText(WideToAnsi(canary)), "canary");
 }
 
 TEST_F(ListFetchTest, DestroyedRecordWaitsForItsRunningFetch) {

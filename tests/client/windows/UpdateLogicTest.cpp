@@ -71,6 +71,8 @@ TEST(UpdateLogic, InstallerFileNameFromUrl_TakesOnlyPlainExeNames) {
         {"http://h/u/nul.exe", ""},
         {"http://h/u/com1.exe", ""},
         {"http://h/u/LPT9.setup.exe", ""},
+        {"http://h/u/aux .exe", ""},
+        {"http://h/u/Lpt1 .setup.exe", ""},
         {"http://h/u/setup.exe.", ""},
         {"http://h/u/setup.exe ", ""},
         {"http://h/u/ setup.exe", ""},
