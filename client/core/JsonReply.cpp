@@ -23,7 +23,7 @@ const Json::Value* JsonMember(const Json::Value& object, const char* name) {
 
 EJsonInt JsonIntMember(const Json::Value& object, const char* name, int& value) {
     const Json::Value* member = JsonMember(object, name);
-    if (!member || member->isNull()) return EJsonInt::Absent;
+    if (!member) return EJsonInt::Absent;
     // isInt holds only inside int's range, where asInt cannot throw.
     if (!member->isInt()) return EJsonInt::OtherKind;
     value = member->asInt();

@@ -15,7 +15,7 @@ bool ParseJsonText(const std::string& text, Json::Value& root);
 // when `object` is no object).
 const Json::Value* JsonMember(const Json::Value& object, const char* name);
 
-// How an integer member read: missing (or null), an int, or anything else: another kind, a
+// How an integer member read: missing, an int, or anything else: null, another kind, a
 // fraction, or a whole number outside int's range such as 2147483648.
 enum class EJsonInt { Absent, Read, OtherKind };
 // Reads the member `name` of `object` as an int into `value` (changed only when Read). A number

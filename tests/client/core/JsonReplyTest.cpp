@@ -32,7 +32,7 @@ TEST(JsonReply, IntMemberReadsOnlyWholeNumbersInsideTheRange) {
         {R"({"status":true})", EJsonInt::OtherKind, 77},
         {R"({"status":[1]})", EJsonInt::OtherKind, 77},
         {R"({"status":{"v":1}})", EJsonInt::OtherKind, 77},
-        {R"({"status":null})", EJsonInt::Absent, 77},
+        {R"({"status":null})", EJsonInt::OtherKind, 77},
         {R"({"other":1})", EJsonInt::Absent, 77},
         {R"([{"status":1}])", EJsonInt::Absent, 77},
         {R"(1)", EJsonInt::Absent, 77},
