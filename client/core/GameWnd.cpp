@@ -80,12 +80,16 @@ LRESULT CGameWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     // Still the main window's detached game: not the close of a merge back (the record is
     // attached again by then) nor of the main window's end (its window is gone by then). Left
     // to the toolkit, the record would keep a hidden tab and no window.
-    if (!GetMainFrameWindow() || !g_mainFrame || !g_mainFrame->IsDetachedGameWindow(m_hWnd)) return 0;
+    auto stillDetached = [this] {
+        return GetMainFrameWindow() && g_mainFrame && g_mainFrame->IsDetachedGameWindow(m_hWnd);
+    };
+    if (!stillDetached()) return 0;
     if (m_title.Find(L'-') > 0 && !CMainFrameWnd::ConfirmCloseGame(m_hWnd)) {
         bHandled = TRUE;  // the window stays
         return 0;
     }
-    CloseGame();
+    // The question runs a message loop: the game may have gone back, or the main window away.
+    if (stillDetached()) CloseGame();
     return 0;
 }
 
