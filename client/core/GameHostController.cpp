@@ -3,6 +3,7 @@
 #include "UIlib.h"
 
 #include "client/core/controls/BrowserTabUI.h"
+#include "common/GameTabKey.h"
 #include "common/HostCommandLine.h"
 #include "common/StartTrace.h"
 #include "common/WindowMessages.h"
@@ -42,7 +43,7 @@ bool CGameHostController::StartHost(const std::wstring& url, const CDuiString& t
     if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     MarkStartForTesting("client-host-started");
     ::CloseHandle(pi.hThread);
-    m_tabs.AddStartedHost(pi.dwProcessId);
+    m_tabs.AddStartedHost(pi.dwProcessId, GameTabKeyFromUrl(CDuiString(url.c_str())).Str());
     TWaitingHost waiting;
     waiting.processId = pi.dwProcessId;
     waiting.process.Reset(pi.hProcess);
@@ -57,6 +58,8 @@ bool CGameHostController::OnHostReady(WPARAM wParam, const COPYDATASTRUCT& data)
     DWORD pid = 0;
     if (!host || !::IsWindow(host) || !::GetWindowThreadProcessId(host, &pid)) return false;
     std::wstring key;
+    // One report per host, with the key it was started with: a second one, or one naming another
+    // tab, would hand a tab a host that is not its own.
     if (!m_tabs.AcceptHostReady(pid, data, key)) return false;
     for (size_t i = 0; i < m_waiting.size(); ++i) {
         if (m_waiting[i].processId != pid) continue;
@@ -67,16 +70,18 @@ bool CGameHostController::OnHostReady(WPARAM wParam, const COPYDATASTRUCT& data)
             ::PostMessageW(host, WM_DESTROY, 0, 0);
             return true;
         }
+        const CDuiString tabName = m_waiting[i].tabName;
         m_waiting.erase(m_waiting.begin() + i);
-        break;
+        Adopt(host, tabName);
+        return true;
     }
-    Adopt(host, key);
     return true;
 }
 
-void CGameHostController::Adopt(HWND host, const std::wstring& key) {
-    int index = m_tabs.FindByText(CDuiString(key));
-    if (index < 0) return;
+void CGameHostController::Adopt(HWND host, const CDuiString& tabName) {
+    // The tab it was started for: another tab may have been renamed to the same text meanwhile.
+    int index = m_tabs.FindByName(tabName);
+    if (index < 0 || m_tabs.Records()[index].hostWnd) return;
     m_tabs.Records()[index].hostWnd = host;
     LONG style = ::GetWindowLongW(host, GWL_STYLE);
     MarkStartForTesting("client-adopt-begin");

@@ -52,9 +52,9 @@ public:
     bool StartHost(const std::wstring& url, const CDuiString& tabName);
 
     // COPYDATA_HOST_READY from the window in wParam. False (nothing done) unless the window
-    // belongs to a started host and the record holds a terminated text. An accepted report is
-    // adopted by the first record whose tab text is the key, or, when the host's own tab was
-    // closed, answered by WM_DESTROY.
+    // belongs to a started host that has not reported yet and the record holds the key it was
+    // started with (CGameTabs::AcceptHostReady). An accepted report is adopted by the tab the
+    // host was started for, or, when that tab was closed, answered by WM_DESTROY.
     bool OnHostReady(WPARAM wParam, const COPYDATASTRUCT& data);
 
     // Moves the window to the client rectangle of "body".
@@ -85,7 +85,7 @@ private:
         bool tabClosed = false;
     };
 
-    void Adopt(HWND host, const std::wstring& key);
+    void Adopt(HWND host, const CDuiString& tabName);
     // Drops closed-tab hosts that have ended and ends those whose time is up; the timer runs
     // while any closed-tab host is left.
     void SweepClosedTabHosts();

@@ -34,17 +34,31 @@ int CGameTabs::GetSelectedGameTab() const {
 }
 
 int CGameTabs::NextTabIndex(bool hallSelected) const {
-    if (m_records.empty()) return -1;
-    if (hallSelected) return 0;
-    int current = GetSelectedGameTab();
-    if (current < 0) return 0;
-    if (current + 1 >= static_cast<int>(m_records.size())) return -1;
-    return current + 1;
+    size_t from = 0;
+    if (!hallSelected) {
+        const int current = GetSelectedGameTab();
+        if (current >= 0) from = static_cast<size_t>(current) + 1;
+    }
+    for (size_t i = from; i < m_records.size(); ++i)
+        if (!m_records[i].detached) return static_cast<int>(i);
+    return -1;
 }
 
-bool CGameTabs::AcceptHostReady(DWORD senderProcessId, const COPYDATASTRUCT& record, std::wstring& key) const {
-    if (!IsStartedHost(senderProcessId)) return false;
-    return ReadCopyDataText(record, key);
+void CGameTabs::AddStartedHost(DWORD processId, const std::wstring& key) {
+    // A process id can come back for a later host once an earlier one has ended.
+    TStartedHost& host = m_startedHosts[processId];
+    host.key = key;
+    host.reported = false;
+}
+
+bool CGameTabs::AcceptHostReady(DWORD senderProcessId, const COPYDATASTRUCT& record, std::wstring& key) {
+    auto host = m_startedHosts.find(senderProcessId);
+    if (host == m_startedHosts.end() || host->second.reported) return false;
+    std::wstring text;
+    if (!ReadCopyDataText(record, text) || text != host->second.key) return false;
+    host->second.reported = true;
+    key = text;
+    return true;
 }
 
 bool CGameTabs::AcceptTabRenamed(const COPYDATASTRUCT& record, TTabRenamedReport& report, int& index) const {

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,20 +52,28 @@ public:
     // Index of the first record whose tab is selected and which is not detached; -1 when none.
     int GetSelectedGameTab() const;
     // The record whose tab Ctrl + Tab selects next; -1 means the hall tab. hallSelected: the hall
-    // tab is the selected one. With no records: -1 and nothing should change (see HasRecords).
+    // tab is the selected one. Detached records are passed over: their games are not in the main
+    // window. With no attached record after the current one: -1.
     int NextTabIndex(bool hallSelected) const;
 
-    void AddStartedHost(DWORD processId) { m_startedHosts.insert(processId); }
+    // A host started for the tab key `key` (the key of its start URL).
+    void AddStartedHost(DWORD processId, const std::wstring& key);
     bool IsStartedHost(DWORD processId) const { return m_startedHosts.count(processId) != 0; }
 
-    // COPYDATA_HOST_READY: accepted when the sender's process is a started host and the record
-    // holds a terminated text; key receives the tab key.
-    bool AcceptHostReady(DWORD senderProcessId, const COPYDATASTRUCT& record, std::wstring& key) const;
+    // COPYDATA_HOST_READY: accepted once per started host, when the sender's process is a started
+    // host that has not reported yet and the record holds a terminated text that is the key the
+    // host was started with; key receives it. A rejected report leaves the host's one report
+    // unused.
+    bool AcceptHostReady(DWORD senderProcessId, const COPYDATASTRUCT& record, std::wstring& key);
     // COPYDATA_TAB_RENAMED: accepted when the record holds a terminated text whose OldText is the
     // text of a tab whose host has reported ready; index receives that record's index.
     bool AcceptTabRenamed(const COPYDATASTRUCT& record, TTabRenamedReport& report, int& index) const;
 
 private:
+    struct TStartedHost {
+        std::wstring key;
+        bool reported = false;
+    };
     std::vector<TGameTabInfo> m_records;
-    std::set<DWORD> m_startedHosts;
+    std::map<DWORD, TStartedHost> m_startedHosts;
 };

@@ -75,6 +75,24 @@ LRESULT CGameWnd::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled
     return 0;
 }
 
+LRESULT CGameWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    bHandled = FALSE;
+    // Still the main window's detached game: not the close of a merge back (the record is
+    // attached again by then) nor of the main window's end (its window is gone by then). Left
+    // to the toolkit, the record would keep a hidden tab and no window.
+    auto stillDetached = [this] {
+        return GetMainFrameWindow() && g_mainFrame && g_mainFrame->IsDetachedGameWindow(m_hWnd);
+    };
+    if (!stillDetached()) return 0;
+    if (m_title.Find(L'-') > 0 && !CMainFrameWnd::ConfirmCloseGame(m_hWnd)) {
+        bHandled = TRUE;  // the window stays
+        return 0;
+    }
+    // The question runs a message loop: the game may have gone back, or the main window away.
+    if (stillDetached()) CloseGame();
+    return 0;
+}
+
 void CGameWnd::Refresh() {
     if (m_record.hostWnd) ::PostMessageW(m_record.hostWnd, WM_HOST_REFRESH, 0, 0);
 }

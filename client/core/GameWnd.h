@@ -4,7 +4,8 @@
 // mute requests the main window uses. One per detached tab, made by the main window's
 // DetachGameTab; lives on the heap and frees itself when destroyed. It ends in one of two ways:
 // the main window takes the game back (AttachGameWindow moves the host home and posts WM_CLOSE,
-// which leaves the host alone), or its close button ends the game (CloseGame).
+// which leaves the host alone), or it is closed otherwise (its close button, Alt+F4, the taskbar,
+// any other WM_CLOSE), which ends the game after the same question (CloseGame).
 // It keeps its own copy of the tab's name and text: the tab control may be gone meanwhile.
 // Controls: "TitleLabel", "GameArea" (its padding gives the host's margins), "StandAlone",
 // "Topmost" / "TopmostSel", "Refresh", "Voice" / "Mute", "Charge", "CustomerService", "Boss",
@@ -35,6 +36,7 @@ public:
     void InitWindow() override;
     void OnClick(TNotifyUI& msg) override;
     CDuiString GetSkinFileName() override;
+    LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     using WindowImplBase::OnKeyDown;
     // The frame's own key presses; the message goes on to the toolkit.

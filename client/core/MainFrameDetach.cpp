@@ -17,15 +17,18 @@ bool CMainFrameWnd::DetachGameTab() {
     // A host that has not reported has no window to move yet; its report would find no tab.
     if (!m_gameTabs.Records()[index].hostWnd) return false;
     TGameTabInfo& r = m_gameTabs.Records()[index];
+    const CDuiString tabName = r.tab->GetName();
+    const CDuiString title = r.tab->GetText();
     r.tab->SetVisible(false);
     r.detached = true;
+    const TGameTabInfo detached = r;
     r.tab->Selected(false);
     SelectHallTab();
-    const CDuiString title = r.tab->GetText();
-    auto* window = new CGameWnd(title, r);
+    auto* window = new CGameWnd(title, detached);
     HWND created = window->Create(nullptr, title, kGameWndStyle, kGameWndExStyle);
-    // SelectHallTab may have run handlers that changed the records: find the tab again.
-    index = m_gameTabs.FindByText(title);
+    // SelectHallTab may have run handlers that changed the records: find the tab again, by its
+    // name (two tabs can share a text once a host reported a new one).
+    index = m_gameTabs.FindByName(tabName);
     if (index < 0) return created != nullptr;
     TGameTabInfo& stored = m_gameTabs.Records()[index];
     if (!created) {
@@ -56,6 +59,19 @@ int CMainFrameWnd::AttachGameWindow(HWND gameWnd) {
         ::SwitchToThisWindow(m_hWnd, FALSE);
     }
     return static_cast<int>(m_gameTabs.Records().size());
+}
+
+void CMainFrameWnd::BringDetachedGameForward(const TGameTabInfo& record) {
+    if (!record.detached || !record.gameWnd || !::IsWindow(record.gameWnd)) return;
+    if (::IsIconic(record.gameWnd)) ::ShowWindow(record.gameWnd, SW_RESTORE);
+    ::SetForegroundWindow(record.gameWnd);
+}
+
+bool CMainFrameWnd::IsDetachedGameWindow(HWND gameWnd) const {
+    if (!gameWnd) return false;
+    for (const TGameTabInfo& r : m_gameTabs.Records())
+        if (r.detached && r.gameWnd == gameWnd) return true;
+    return false;
 }
 
 void CMainFrameWnd::RemoveDetachedGame(const CDuiString& tabName) {

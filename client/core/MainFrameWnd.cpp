@@ -315,7 +315,11 @@ void CMainFrameWnd::OpenGameTab(const std::wstring& url) {
     if (key.IsEmpty() || !m_pTabLayout) return;
     int existing = m_gameTabs.FindByText(key);
     if (existing >= 0) {
-        m_gameTabs.Records()[existing].tab->Selected(true);
+        // A detached game lives in its own window: that window comes forward, the main window
+        // stays as it is.
+        const TGameTabInfo& r = m_gameTabs.Records()[existing];
+        if (r.detached) BringDetachedGameForward(r);
+        else r.tab->Selected(true);
         return;
     }
     CBrowserTabUI* tab = new CBrowserTabUI;
@@ -383,12 +387,17 @@ void CMainFrameWnd::OnTabSelected(TNotifyUI& msg) {
         if (m_pWebGamePageTool) m_pWebGamePageTool->SetVisible(false);
         for (const TGameTabInfo& r : m_gameTabs.Records())
             if (!r.detached && r.hostWnd) ::ShowWindow(r.hostWnd, SW_HIDE);
+        if (m_pMainWeb) m_pMainWeb->SetVisible(true);
     } else if (IsGameTabName(name)) {
         if (m_pMainPageTool) m_pMainPageTool->SetVisible(false);
         if (m_pWebGamePageTool) m_pWebGamePageTool->SetVisible(true);
+        // The hall page's window and the host's are siblings over "body" and neither clips the
+        // other: a repaint of the hall page behind the game would draw over it.
+        if (m_pMainWeb) m_pMainWeb->SetVisible(false);
         for (const TGameTabInfo& r : m_gameTabs.Records()) {
             if (r.tab && r.tab->GetName() == name) {
-                if (r.hostWnd) {
+                // A detached host belongs to its own window, which places it.
+                if (r.hostWnd && !r.detached) {
                     ::ShowWindow(r.hostWnd, SW_SHOW);
                     m_hosts.PlaceOverBody(r.hostWnd);
                 }

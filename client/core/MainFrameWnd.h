@@ -173,6 +173,10 @@ public:
     bool DetachGameTab();
     void DetachGame() { DetachGameTab(); }  // the "StandAlone" button
     int AttachGameWindow(HWND gameWnd);
+    // The record's detached window comes to the front (restored when minimized).
+    void BringDetachedGameForward(const TGameTabInfo& record);
+    // True while gameWnd is the window of a detached record: closing it then ends that game.
+    bool IsDetachedGameWindow(HWND gameWnd) const;
     // A detached window's close button ended its game: the record and its hidden tab go.
     void RemoveDetachedGame(const CDuiString& tabName);
 

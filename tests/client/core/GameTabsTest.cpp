@@ -101,34 +101,96 @@ TEST_F(GameTabsFixture, NextTabWrapsThroughTheHallTab) {
     EXPECT_EQ(tabs.NextTabIndex(false), -1);  // the last one: back to the hall
 }
 
+// Detached games are not in the main window: the next tab passes over them, from the hall and
+// from the selected game, so a detached first record cannot hold the key on itself.
+TEST_F(GameTabsFixture, NextTabPassesOverDetachedRecords) {
+    Add(L"BrowserCorvane1", L"a").detached = true;
+    Add(L"BrowserCorvane2", L"b");
+    Add(L"BrowserCorvane3", L"c").detached = true;
+    Add(L"BrowserCorvane4", L"d");
+    struct Case {
+        bool hall;
+        int selected;  // -1: no game tab selected
+        int next;
+    } cases[] = {
+        {true, -1, 1}, {false, -1, 1}, {false, 1, 3}, {false, 3, -1},
+        {false, 0, 1},  // a detached tab that is selected counts as no attached one
+    };
+    for (const Case& c : cases) {
+        for (TGameTabInfo& r : tabs.Records()) r.tab->Selected(false);
+        if (c.selected >= 0) tabs.Records()[c.selected].tab->Selected(true);
+        EXPECT_EQ(tabs.NextTabIndex(c.hall), c.next) << c.hall << " " << c.selected;
+    }
+    tabs.Records()[1].detached = true;
+    tabs.Records()[3].detached = true;
+    EXPECT_EQ(tabs.NextTabIndex(true), -1);  // every game detached: the hall stays
+}
+
 TEST_F(GameTabsFixture, HostReadyIsTakenOnlyFromStartedHostsWithTerminatedText) {
-    tabs.AddStartedHost(4242);
+    const std::wstring started = L"烈焰传奇-双线1区-test";
     struct Case {
         DWORD pid;
         std::wstring text;
         bool terminated;
         bool accepted;
     } cases[] = {
-        {4242, L"烈焰传奇-双线1区-test", true, true},
-        {4243, L"烈焰传奇-双线1区-test", true, false},   // a process the client did not start
-        {0, L"烈焰传奇-双线1区-test", true, false},
-        {4242, L"烈焰传奇-双线1区-test", false, false},  // no terminating zero within cbData
-        {4242, L"", true, true},                          // accepted, but matches no tab
+        {4242, started, true, true},
+        {4243, started, true, false},   // a process the client did not start
+        {0, started, true, false},
+        {4242, started, false, false},  // no terminating zero within cbData
+        {4242, L"", true, false},       // not the key it was started with
     };
     for (const Case& c : cases) {
+        CGameTabs fresh;
+        fresh.AddStartedHost(4242, started);
         COPYDATASTRUCT cds = Record(COPYDATA_HOST_READY, c.text, c.terminated);
         std::wstring key = L"untouched";
-        EXPECT_EQ(tabs.AcceptHostReady(c.pid, cds, key), c.accepted) << c.pid << " " << c.terminated;
+        EXPECT_EQ(fresh.AcceptHostReady(c.pid, cds, key), c.accepted) << c.pid << " " << c.terminated;
         if (c.accepted) {
             EXPECT_EQ(key, c.text);
+        } else {
+            EXPECT_EQ(key, L"untouched");
         }
     }
+    tabs.AddStartedHost(4242, started);
     COPYDATASTRUCT empty = {};
     std::wstring key;
     EXPECT_FALSE(tabs.AcceptHostReady(4242, empty, key));
     COPYDATASTRUCT odd = Record(COPYDATA_HOST_READY, L"ab");
     odd.cbData = 3;  // half a character: no terminator inside
     EXPECT_FALSE(tabs.AcceptHostReady(4242, odd, key));
+}
+
+// One report per started host, for the key it was started with: a report naming another tab, or
+// a second one, would hand a tab a host that is not its own.
+TEST_F(GameTabsFixture, HostReadyIsTakenOncePerHostForItsOwnKey) {
+    const std::wstring own = L"烈焰传奇-双线1区-test", other = L"龙城霸业-首服-test";
+    tabs.AddStartedHost(4242, own);
+    tabs.AddStartedHost(4343, other);
+    struct Step {
+        DWORD pid;
+        std::wstring text;
+        bool accepted;
+    } steps[] = {
+        {4242, other, false},  // another tab's key: ignored, its own report still to come
+        {4242, own, true},
+        {4242, own, false},    // a second report
+        {4242, other, false},
+        {4343, other, true},
+        {4343, other, false},
+    };
+    for (const Step& s : steps) {
+        COPYDATASTRUCT cds = Record(COPYDATA_HOST_READY, s.text);
+        std::wstring key;
+        EXPECT_EQ(tabs.AcceptHostReady(s.pid, cds, key), s.accepted)
+            << s.pid << " " << std::string(s.text.begin(), s.text.end());
+    }
+    // A later host given the id of one that has ended reports for its own start.
+    tabs.AddStartedHost(4242, other);
+    COPYDATASTRUCT cds = Record(COPYDATA_HOST_READY, other);
+    std::wstring key;
+    EXPECT_TRUE(tabs.AcceptHostReady(4242, cds, key));
+    EXPECT_TRUE(tabs.IsStartedHost(4343));
 }
 
 TEST_F(GameTabsFixture, RenameIsTakenOnlyForATabWhoseHostReportedReady) {
