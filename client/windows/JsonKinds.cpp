@@ -25,6 +25,7 @@ EMember TextMemberOf(const Json::Value& object, const char* name, std::string& v
 }
 
 EMember IntMemberOf(const Json::Value& object, const char* name, int& value) {
+    if (!FindMember(object, name)) return EMember::Absent;
     switch (JsonIntMember(object, name, value)) {
     case EJsonInt::Absent: return EMember::Absent;
     case EJsonInt::Read: return EMember::Ok;
