@@ -230,6 +230,7 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
         const char* fault;  // JSON fields of a fault on the game-list path, or null
         bool downloads;
         bool replaced;      // the file (and the record) hold the service's list afterwards
+        bool quick = false;  // ends well before the download's time-out
     } cases[] = {
         {"no-file", kNone, nullptr, true, true},
         {"fresh", kFresh, nullptr, false, false},
@@ -240,8 +241,8 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
         {"wrong-kinds", kStale, R"("mode":"malformed","body":"{\"defaultId\":\"1\",\"gamelist\":[]}")", true, false},
         {"truncated", kStale, R"("mode":"truncated","bytes":40)", true, false},
         {"time-out", kStale, R"("mode":"delay","seconds":12)", true, false},
-        {"endless", kStale, R"("mode":"endless")", true, false},
-        {"endless-announced", kStale, R"("mode":"endless","length":1000000000000,"ms":200)", true, false},
+        {"endless", kStale, R"("mode":"endless")", true, false, true},
+        {"endless-announced", kStale, R"("mode":"endless","length":1000000000000,"ms":200)", true, false, true},
     };
     for (const Case& c : cases) {
         m_case = c.name;
@@ -256,8 +257,12 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
 
         TGameListInfo record;
         m_window.games = 0;
+        const DWORD started = ::GetTickCount();
         ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source)) << c.name;
         ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.games == 1; }, 20000)) << c.name;
+        if (c.quick) {
+            EXPECT_LT(::GetTickCount() - started, 5000u) << c.name << ": the reply's bound ends it";
+        }
 
         EXPECT_EQ(Requests(kGameListPath, since), c.downloads ? 1u : 0u) << c.name;
         const TGameListView view = ReadGameList(record);
