@@ -25,6 +25,7 @@ constexpr long kStallSeconds = 30;
 // How long the client's exit waits for a stopped download to let go of its partial file.
 constexpr DWORD kExitWaitMs = 5000;
 
+// The bound of the downloads started from now on (tests make it smaller).
 curl_off_t g_installerSizeLimit = kMaxInstallerBytes;
 
 // The one installer download the process may run, whichever window started it.
@@ -96,6 +97,7 @@ struct TDownloadJob {
     std::string folder;    // the Update folder, with a closing backslash
     std::string path;      // where the finished installer goes
     std::string partPath;  // where it is written until complete
+    curl_off_t sizeLimit = kMaxInstallerBytes;
     HWND window = nullptr;
 };
 
@@ -142,7 +144,7 @@ bool FetchInstaller(const TDownloadJob& job) {
     curl_easy_setopt(downloader.m_pCurl, CURLOPT_CONNECTTIMEOUT, 2L);
     curl_easy_setopt(downloader.m_pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(downloader.m_pCurl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    downloader.m_nMaxFileBytes = g_installerSizeLimit;
+    downloader.m_nMaxFileBytes = job.sizeLimit;
     downloader.m_pStop = &g_download.StopFlag();
     downloader.m_pUserData = job.window;
     downloader.m_pCallback = &progress;
@@ -304,6 +306,7 @@ void CUpdateWnd::StartDownload() {
     job->folder = m_updateFolder;
     job->path = m_updateFolder + name;
     job->partPath = job->path + ".part";
+    job->sizeLimit = g_installerSizeLimit;
     job->window = m_hWnd;
 
     m_installerPath = job->path;
