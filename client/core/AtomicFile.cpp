@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 
 #include "tools/system/ScopedHandle.h"
 
@@ -66,7 +67,7 @@ bool ReplaceFileAtomically(const std::wstring& path, const std::string& bytes) {
     return true;
 }
 
-EReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
+EReadResult ReadWholeFile(const std::wstring& path, std::string& bytes, unsigned long long maxBytes) {
     CScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
@@ -75,8 +76,15 @@ EReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
                                                                                 : EReadResult::ReadFailed;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return EReadResult::ReadFailed;
-    std::string data(static_cast<size_t>(size.QuadPart), '\0');
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > maxBytes || size.QuadPart > 0x7FFFFFFF)
+        return EReadResult::ReadFailed;
+    std::string data;
+    try {
+        data.resize(static_cast<size_t>(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+        return EReadResult::ReadFailed;
+    }
     size_t done = 0;
     while (done < data.size()) {
         DWORD read = 0;

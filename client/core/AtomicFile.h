@@ -14,9 +14,15 @@ bool ReplaceFileAtomically(const std::wstring& path, const std::string& bytes);
 // Creates folder and every missing parent. True when it exists afterwards.
 bool CreateFolderPath(const std::wstring& folder);
 
+// The largest file ReadWholeFile takes: the configuration file and the list caches stay far
+// below it (a cache holds one reply of at most 4 MB); a larger one is no file of ours.
+constexpr unsigned long long kMaxWholeFileBytes = 16ull * 1024 * 1024;
+
 enum class EReadResult {
     Read,        // bytes hold the whole file
     Absent,      // the file (or its folder) does not exist
-    ReadFailed,  // it exists but could not be opened or read whole (locked, no access, I/O error)
+    ReadFailed,  // it exists but could not be opened or read whole (locked, no access, I/O
+                 // error), or it is larger than the bound: nothing is allocated for it
 };
-EReadResult ReadWholeFile(const std::wstring& path, std::string& bytes);
+EReadResult ReadWholeFile(const std::wstring& path, std::string& bytes,
+                          unsigned long long maxBytes = kMaxWholeFileBytes);

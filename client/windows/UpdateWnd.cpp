@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "BuildSettings.h"
 #include "client/core/ConfigStore.h"
@@ -21,21 +22,89 @@ constexpr char kDownloadUserAgent[] =
     "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/46.0.2490.86 Safari/537.36";
 // A transfer slower than a byte a second for half a minute has stalled.
 constexpr long kStallSeconds = 30;
+// How long the client's exit waits for a stopped download to let go of its partial file.
+constexpr DWORD kExitWaitMs = 5000;
 
-// At most one installer download runs in the process, whichever window started it.
-std::atomic<bool> g_downloadRunning{false};
+// The bound of the downloads started from now on (tests make it smaller).
+curl_off_t g_installerSizeLimit = kMaxInstallerBytes;
+
+// The one installer download the process may run, whichever window started it.
+class CDownloadControl {
+public:
+    CDownloadControl() : m_ended(::CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+
+    // False when a download runs already.
+    bool Begin(HWND window) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_running) return false;
+        m_running = true;
+        m_window = window;
+        m_stop = false;
+        ::ResetEvent(m_ended.Get());
+        return true;
+    }
+    // The worker's last touch of the control.
+    void End() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_running = false;
+        m_window = nullptr;
+        ::SetEvent(m_ended.Get());
+    }
+    bool Running() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_running;
+    }
+    // Stops the running download when `window` started it (any download for null).
+    void RequestStop(HWND window) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_running && (window == nullptr || window == m_window)) m_stop = true;
+    }
+    const std::atomic<bool>& StopFlag() const { return m_stop; }
+    // Waits for the end, answering messages sent to this thread meanwhile (the worker's last
+    // report is sent, not posted). True when no download runs any more.
+    bool WaitForEnd(DWORD waitMs) {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            const DWORD waited = ::GetTickCount() - start;
+            const DWORD left = waited >= waitMs ? 0 : waitMs - waited;
+            HANDLE ended = m_ended.Get();
+            const DWORD result = ::MsgWaitForMultipleObjects(1, &ended, FALSE, left, QS_SENDMESSAGE);
+            if (result == WAIT_OBJECT_0) return true;
+            if (result != WAIT_OBJECT_0 + 1) return !Running();
+            MSG msg;
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    bool m_running = false;
+    HWND m_window = nullptr;
+    std::atomic<bool> m_stop{false};
+    CScopedKernelHandle m_ended;  // manual reset, set while no download runs
+};
+CDownloadControl g_download;
+
+// Quitting the client stops its download and waits until the partial file is gone. Defined after
+// the control, so it goes first.
+struct TStopDownloadAtExit {
+    ~TStopDownloadAtExit() { StopUpdateDownload(kExitWaitMs); }
+} g_stopDownloadAtExit;
 
 // What the worker needs, copied out of the window and g_updateInfo before it starts.
 struct TDownloadJob {
     std::string url;       // already encoded
+    std::string folder;    // the Update folder, with a closing backslash
     std::string path;      // where the finished installer goes
     std::string partPath;  // where it is written until complete
+    curl_off_t sizeLimit = kMaxInstallerBytes;
     HWND window = nullptr;
 };
 
 class CProgressToWindow : public CLibcurlCallback {
 public:
     void OnProgress(void* userData, double total, double received) override {
+        if (g_download.StopFlag()) return;  // the window is going or gone
         const int percent = DownloadProgressPercent(static_cast<int64_t>(total), static_cast<int64_t>(received));
         if (percent == m_lastPercent) return;
         m_lastPercent = percent;
@@ -46,6 +115,26 @@ private:
     int m_lastPercent = -1;
 };
 
+bool EndsWithPart(const std::wstring& name) {
+    static const wchar_t kSuffix[] = L".part";
+    const size_t length = sizeof(kSuffix) / sizeof(kSuffix[0]) - 1;
+    return name.size() > length && _wcsicmp(name.c_str() + name.size() - length, kSuffix) == 0;
+}
+
+// Partial installers of earlier runs (a client that was killed or lost power mid-download). Only
+// one download runs at a time, so none of them is being written.
+void RemovePartialDownloads(const std::string& folder) {
+    const std::wstring wideFolder = AnsiToWide(folder);
+    WIN32_FIND_DATAW found;
+    CScopedFindHandle find(::FindFirstFileW((wideFolder + L"*.part").c_str(), &found));
+    if (!find) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        // The pattern also matches short names; only the long name counts.
+        if (EndsWithPart(found.cFileName)) ::DeleteFileW((wideFolder + found.cFileName).c_str());
+    } while (::FindNextFileW(find.Get(), &found));
+}
+
 bool FetchInstaller(const TDownloadJob& job) {
     CProgressToWindow progress;
     // The downloader holds the file open until it is destroyed: it goes before the rename.
@@ -55,6 +144,8 @@ bool FetchInstaller(const TDownloadJob& job) {
     curl_easy_setopt(downloader.m_pCurl, CURLOPT_CONNECTTIMEOUT, 2L);
     curl_easy_setopt(downloader.m_pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(downloader.m_pCurl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    downloader.m_nMaxFileBytes = job.sizeLimit;
+    downloader.m_pStop = &g_download.StopFlag();
     downloader.m_pUserData = job.window;
     downloader.m_pCallback = &progress;
     if (!downloader.FetchToFile(job.url.c_str(), job.partPath.c_str())) return false;
@@ -68,14 +159,17 @@ bool FetchInstaller(const TDownloadJob& job) {
 
 void __cdecl DownloadUpdate(void* argument) {
     std::unique_ptr<TDownloadJob> job(static_cast<TDownloadJob*>(argument));
+    RemovePartialDownloads(job->folder);
     bool complete = FetchInstaller(*job);
     if (complete)
         complete = ::MoveFileExA(job->partPath.c_str(), job->path.c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!complete) ::DeleteFileA(job->partPath.c_str());
-    g_downloadRunning = false;
+    // A stopped download's window is gone (or going): nobody waits for its report.
+    const bool report = !g_download.StopFlag();
+    g_download.End();
     // The window may be gone by now: then the message goes nowhere.
-    ::SendMessageW(job->window, WM_UPDATE_DOWNLOADED, complete ? 1 : 0, 0);
+    if (report) ::SendMessageW(job->window, WM_UPDATE_DOWNLOADED, complete ? 1 : 0, 0);
 }
 
 bool ShellStart(const wchar_t* verb, const std::wstring& file, const std::wstring& parameters, HANDLE* process) {
@@ -119,6 +213,15 @@ bool RunElevated(const std::wstring& file, const std::wstring& parameters, HANDL
     return Starter()(elevate ? L"runas" : L"open", file, parameters, process);
 }
 
+bool StopUpdateDownload(DWORD waitMs) {
+    g_download.RequestStop(nullptr);
+    return g_download.WaitForEnd(waitMs);
+}
+
+void CUpdateWnd::SetInstallerSizeLimitForTesting(long long bytes) {
+    g_installerSizeLimit = bytes > 0 ? bytes : kMaxInstallerBytes;
+}
+
 void CUpdateWnd::SetInstallerStarterForTesting(InstallerStarter starter) {
     Starter() = starter ? std::move(starter) : InstallerStarter(&ShellStart);
 }
@@ -126,6 +229,9 @@ void CUpdateWnd::SetInstallerStarterForTesting(InstallerStarter starter) {
 LPCTSTR CUpdateWnd::GetWindowClassName() const { return WindowIds::kUpdate.className; }
 
 void CUpdateWnd::OnFinalMessage(HWND hWnd) {
+    // Closing the window, also through "CancelUpdateBtn", ends its download; the worker then
+    // removes the partial file.
+    g_download.RequestStop(hWnd);
     WindowImplBase::OnFinalMessage(hWnd);
     delete this;
 }
@@ -186,7 +292,7 @@ void CUpdateWnd::OnClick(TNotifyUI& msg) {
 
 void CUpdateWnd::StartDownload() {
     if (!m_installerPath.empty()) return;  // this window's download already started
-    if (g_downloadRunning) {
+    if (g_download.Running()) {
         ShowError(kUpdateBusyText);
         return;
     }
@@ -197,16 +303,22 @@ void CUpdateWnd::StartDownload() {
     }
     auto job = std::make_unique<TDownloadJob>();
     job->url = EncodeInstallerUrl(g_updateInfo.NewVersionDownloadUrl);
+    job->folder = m_updateFolder;
     job->path = m_updateFolder + name;
     job->partPath = job->path + ".part";
+    job->sizeLimit = g_installerSizeLimit;
     job->window = m_hWnd;
 
     m_installerPath = job->path;
     if (m_pProgress) m_pProgress->SetValue(0);
     ShowPanel(L"Updating");
-    g_downloadRunning = true;
+    if (!g_download.Begin(m_hWnd)) {
+        m_installerPath.clear();
+        ShowError(kUpdateBusyText);
+        return;
+    }
     if (_beginthread(&DownloadUpdate, 0, job.get()) == static_cast<uintptr_t>(-1)) {
-        g_downloadRunning = false;
+        g_download.End();
         m_installerPath.clear();
         ShowError(kUpdateDownloadFailedText);
         return;

@@ -9,6 +9,9 @@
 // complete under its name; 0: the download failed) from the download worker.
 // Threads: one download worker at a time in the process; it works on its own copies (address,
 // file names, this window's handle), never on this object, and reports only through the handle.
+// The download: written to "<name>.part" and renamed once whole; at most kMaxInstallerBytes;
+// partial files of earlier runs are removed before it starts; closing the window that started it
+// (also through "CancelUpdateBtn") or quitting the client stops it and removes the partial file.
 #pragma once
 
 // The message table first: the toolkit defines WM_SKINMENU_COMMAND as a macro of the same value.
@@ -19,6 +22,10 @@
 #include <string>
 
 #include "client/windows/InstallerSignature.h"
+
+// The largest installer the update downloads, with or without a Content-Length: far above any
+// real installer, far below what would fill a disk.
+constexpr long long kMaxInstallerBytes = 512ll * 1024 * 1024;
 
 constexpr const wchar_t kUpdateCheckFailedText[] = L"暂时无法检查更新，请稍后再试。";
 constexpr const wchar_t kUpdateDownloadFailedText[] = L"更新包下载失败，请稍后再试。";
@@ -52,6 +59,8 @@ public:
     using InstallerStarter =
         std::function<bool(const wchar_t* verb, const std::wstring& file, const std::wstring& parameters, HANDLE* process)>;
     static void SetInstallerStarterForTesting(InstallerStarter starter);
+    // A smaller bound than kMaxInstallerBytes for the next downloads (0 restores it).
+    static void SetInstallerSizeLimitForTesting(long long bytes);
 
 private:
     void ShowPanel(const wchar_t* name);
@@ -63,6 +72,11 @@ private:
     bool m_installerStarted = false;
     CProgressUI* m_pProgress = nullptr;
 };
+
+// Stops the running installer download, whichever window started it, and waits up to waitMs
+// (answering messages sent to the calling thread) for it to end and remove its partial file.
+// True when no download runs any more. The client's exit calls it.
+bool StopUpdateDownload(DWORD waitMs);
 
 // Starts `file` with `parameters`: with the "runas" verb on systems newer than major version 5
 // (the system asks for elevation), else with "open". Gives the process handle when there is one.

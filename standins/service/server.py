@@ -275,7 +275,17 @@ class App:
             hook()
 
 
-FAULT_MODES = ("delay", "status", "malformed", "truncated", "no_length", "reset")
+FAULT_MODES = ("delay", "status", "malformed", "truncated", "no_length", "reset", "endless")
+
+
+def endless_chunks(prefix, fill, chunk, seconds):
+    """The prefix, then `fill` repeated in pieces of `chunk` bytes until `seconds` have passed
+    (the client usually hangs up long before)."""
+    piece = (fill * (chunk // len(fill) + 1))[:chunk]
+    end = time.monotonic() + seconds
+    yield prefix
+    while time.monotonic() < end:
+        yield piece
 
 
 def control(app, req):
@@ -345,6 +355,14 @@ def apply_fault(fault, req, handler_call):
         resp.cut_after = int(fault.get("bytes", len(full) // 2))
     elif mode == "no_length":
         resp.length = False
+    elif mode == "endless":
+        full = resp.body if resp.chunks is None else b"".join(resp.chunks)
+        fill = fault.get("fill", " ").encode("utf-8") or b" "
+        resp.chunks = endless_chunks(full, fill, max(1, int(fault.get("chunk", 65536))),
+                                     float(fault.get("seconds", 60)))
+        resp.pause = float(fault.get("ms", 0)) / 1000.0
+        resp.length = int(fault["length"]) if "length" in fault else False
+        resp.close = True
     return resp
 
 

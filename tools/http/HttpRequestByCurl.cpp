@@ -159,6 +159,7 @@ int CHttpRequestByCurl::RunTransfer() {
     m_lastProgressTick = 0;
     m_bSucceeded = false;
     m_activityWaits = 0;
+    m_bodyBytes = 0;
 
     int result = HTTP_RESULT_OK;
     int running = 0;
@@ -252,7 +253,9 @@ bool CHttpRequestByCurl::SetUp() {
         return false;
     }
     if (curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str()) != CURLE_OK ||
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_nTimeoutMs < 0 ? 0 : m_nTimeoutMs)) != CURLE_OK) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_nTimeoutMs < 0 ? 0 : m_nTimeoutMs)) != CURLE_OK ||
+        // A reply that announces more than the bound is refused before its body.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, CurlGlobal::kMaxReplyBytes) != CURLE_OK) {
         return false;
     }
     for (const std::string& line : m_headers) {
@@ -407,10 +410,16 @@ size_t CHttpRequestByCurl::BodyWriter(char* data, size_t size, size_t count, voi
         status >= 400) {
         return 0;  // an error page never reaches the sink
     }
-    if (self->m_pSink == nullptr) {
-        return 0;
+    if (self->m_pSink == nullptr || bytes > static_cast<size_t>(CurlGlobal::kMaxReplyBytes) - self->m_bodyBytes) {
+        return 0;  // past the bound the transfer fails as a write error
     }
-    return self->m_pSink->Write(data, 1, static_cast<unsigned>(bytes));
+    try {
+        const unsigned written = self->m_pSink->Write(data, 1, static_cast<unsigned>(bytes));
+        self->m_bodyBytes += written;
+        return written;
+    } catch (...) {
+        return 0;  // a sink's exception must not unwind through libcurl
+    }
 }
 
 size_t CHttpRequestByCurl::BodyReader(char* buffer, size_t size, size_t count, void* user) {
@@ -427,7 +436,11 @@ int CHttpRequestByCurl::ProgressRelay(void* user, curl_off_t downloadTotal, curl
     if (self == nullptr) {
         return -1;
     }
-    self->ReportProgress(downloadTotal, downloaded);
+    try {
+        self->ReportProgress(downloadTotal, downloaded);
+    } catch (...) {
+        return -1;  // the progress function's exception must not unwind through libcurl
+    }
     return 0;
 }
 

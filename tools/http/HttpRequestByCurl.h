@@ -1,8 +1,10 @@
 // CHttpRequestByCurl: one HTTP transfer over libcurl's multi interface with select waiting,
 // run on the caller's thread or, with a completion event, on a worker thread of its own; the
 // body goes into the caller's sink (m_pSink). It promises that a reply with status 400 or
-// more is a failure and never reaches the sink, that only http and https URLs are fetched,
-// and that Stop returns only after the transfer has let go of the object. It follows no
+// more is a failure and never reaches the sink, that a body longer than
+// CurlGlobal::kMaxReplyBytes fails the transfer (the sink then holds at most that much), that
+// only http and https URLs are fetched, that no exception leaves its libcurl callbacks, and
+// that Stop returns only after the transfer has let go of the object. It follows no
 // redirects, sets no proxy option, and runs one transfer at a time per object.
 #pragma once
 
@@ -97,6 +99,7 @@ private:
     bool m_bBusy = false;
     DWORD m_transferThreadId = 0;
     unsigned m_activityWaits = 0;
+    size_t m_bodyBytes = 0;  // of the running transfer, written to the sink
 };
 
 // The GET request: no body.

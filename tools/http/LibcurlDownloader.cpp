@@ -18,7 +18,7 @@ CLibcurlDownloader::~CLibcurlDownloader() {
 }
 
 bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
-    if (m_pCurl == nullptr || url == nullptr || filePath == nullptr) {
+    if (m_pCurl == nullptr || url == nullptr || filePath == nullptr || StopRequested()) {
         return false;
     }
     curl_easy_setopt(m_pCurl, CURLOPT_URL, url);
@@ -29,6 +29,8 @@ bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
     if (!m_hFile) {
         return false;
     }
+    m_nWritten = 0;
+    curl_easy_setopt(m_pCurl, CURLOPT_MAXFILESIZE_LARGE, m_nMaxFileBytes);
     curl_easy_setopt(m_pCurl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_pCurl, CURLOPT_XFERINFOFUNCTION, &CLibcurlDownloader::ProgressRelay);
     curl_easy_setopt(m_pCurl, CURLOPT_XFERINFODATA, this);
@@ -48,7 +50,7 @@ bool CLibcurlDownloader::FetchToFile(const char* url, const char* filePath) {
 
 size_t CLibcurlDownloader::WriteToFile(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<CLibcurlDownloader*>(user);
-    if (self == nullptr || !self->m_hFile) {
+    if (self == nullptr || !self->m_hFile || self->StopRequested()) {
         return 0;
     }
     long status = 0;
@@ -57,19 +59,33 @@ size_t CLibcurlDownloader::WriteToFile(char* data, size_t size, size_t count, vo
         return 0;  // an error page is not written as the file
     }
     DWORD bytes = static_cast<DWORD>(size * count);
+    if (self->m_nMaxFileBytes > 0 && bytes > self->m_nMaxFileBytes - self->m_nWritten) {
+        return 0;  // past the bound: a write error ends the transfer
+    }
     DWORD written = 0;
     if (!WriteFile(self->m_hFile.Get(), data, bytes, &written, nullptr)) {
         return 0;
     }
+    self->m_nWritten += written;
     return written;
 }
 
 int CLibcurlDownloader::ProgressRelay(void* user, curl_off_t downloadTotal, curl_off_t downloaded,
                                       curl_off_t, curl_off_t) {
     auto* self = static_cast<CLibcurlDownloader*>(user);
-    if (self != nullptr && self->m_pCallback != nullptr) {
-        self->m_pCallback->OnProgress(self->m_pUserData, static_cast<double>(downloadTotal),
-                                      static_cast<double>(downloaded));
+    if (self == nullptr) {
+        return 0;
+    }
+    if (self->StopRequested()) {
+        return 1;  // ends the transfer as aborted
+    }
+    if (self->m_pCallback != nullptr) {
+        try {
+            self->m_pCallback->OnProgress(self->m_pUserData, static_cast<double>(downloadTotal),
+                                          static_cast<double>(downloaded));
+        } catch (...) {
+            return 1;  // a callback's exception must not unwind through libcurl
+        }
     }
     return 0;
 }

@@ -6,12 +6,29 @@
 
 namespace {
 
+// The reply of one call: appended to target, at most kMaxReplyBytes of it.
+struct TReplySink {
+    std::string* target = nullptr;
+    size_t received = 0;
+    bool tooLarge = false;
+};
+
 size_t StringWriter(char* data, size_t size, size_t count, void* user) {
-    auto* target = static_cast<std::string*>(user);
-    if (target == nullptr || data == nullptr) {
+    auto* sink = static_cast<TReplySink*>(user);
+    if (sink == nullptr || sink->target == nullptr || data == nullptr) {
         return static_cast<size_t>(-1);  // ends the transfer with a write error
     }
-    target->append(data, size * count);
+    const size_t bytes = size * count;
+    if (bytes > static_cast<size_t>(CurlGlobal::kMaxReplyBytes) - sink->received) {
+        sink->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    try {
+        sink->target->append(data, bytes);
+    } catch (...) {
+        return 0;  // no memory for it: an exception must not unwind through libcurl
+    }
+    sink->received += bytes;
     return count;
 }
 
@@ -59,12 +76,24 @@ int CSimpleHttpByCurl::Perform(const std::string& url, const std::string* postFi
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postFields->c_str());
     }
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, static_cast<curl_read_callback>(nullptr));
+    TReplySink sink;
+    sink.target = response;
+    const size_t before = response != nullptr ? response->size() : 0;
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &StringWriter);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, response);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    // A reply that announces more than the bound is refused before its body.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, CurlGlobal::kMaxReplyBytes);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 8L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, 10L);
     CURLcode result = curl_easy_perform(easy);
     curl_easy_cleanup(easy);
+    if (sink.tooLarge) {
+        result = CURLE_FILESIZE_EXCEEDED;
+    }
+    if (result == CURLE_FILESIZE_EXCEEDED && response != nullptr) {
+        // Nothing of an oversized reply is handed on, so no caller can take its start for a reply.
+        response->resize(before);
+    }
     return result;
 }

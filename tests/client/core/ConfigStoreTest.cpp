@@ -6,6 +6,7 @@
 
 #include "BuildSettings.h"
 #include "ConfigTestSupport.h"
+#include "client/core/AtomicFile.h"
 #include "client/core/ConfigStore.h"
 #include "tools/CryptoTools.h"
 #include "tools/TextTools.h"
@@ -343,6 +344,53 @@ TEST_F(ConfigStoreTest, UnreadableFile_GivesDefaultsAndIsNeverOverwritten) {
         EXPECT_EQ(store.AddAccount(MakeAccount("b", "5", "2")), EStoreResult::NotSaved) << c.name;
         EXPECT_EQ(store.AddClock(TClockInfo()), EStoreResult::NotSaved) << c.name;
         EXPECT_EQ(ReadBytes(Path()), c.content) << c.name;
+    }
+}
+
+// Makes the file `size` bytes long without writing them (sparse where the file system allows).
+bool ExtendFile(const std::wstring& path, long long size) {
+    CScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    return file && SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get());
+}
+
+long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+TEST_F(ConfigStoreTest, FileLargerThanTheBound_IsUnreadableKeptAndNeverRewritten) {
+    const std::string valid = ConfigFile("    <bool name=\"AutoLogin\" value=\"1\"/>\r\n");
+    const long long bound = static_cast<long long>(kMaxWholeFileBytes);
+    struct SizeCase {
+        const char* name;
+        long long size;  // the file is the valid one padded with blanks (or zeros) to this size
+        bool readable;
+    } cases[] = {
+        {"at the bound", bound, true},
+        {"one byte over", bound + 1, false},
+        {"600 MB", 600ll * 1024 * 1024, false},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.size <= bound + 1) {
+            // Blanks after the root keep it well-formed: only the size can make it unreadable.
+            ASSERT_TRUE(profile.WriteConfig(valid + std::string(static_cast<size_t>(c.size) - valid.size(), ' ')));
+        } else {
+            ASSERT_TRUE(profile.WriteConfig(valid));
+            ASSERT_TRUE(ExtendFile(Path(), c.size));
+        }
+        ASSERT_EQ(FileSize(Path()), c.size);
+        CConfigStore store(Path());
+        EXPECT_EQ(store.GetAutoLogin(), c.readable);
+        if (c.readable) continue;
+        EXPECT_EQ(store.GetHotKeyText("XH"), WideToAnsi(L"无"));
+        EXPECT_FALSE(store.SetAutoLogin(false));
+        EXPECT_EQ(store.AddAccount(MakeAccount("b", "5", "2")), EStoreResult::NotSaved);
+        EXPECT_EQ(FileSize(Path()), c.size);
+        EXPECT_FALSE(FileExists(Path() + L".tmp"));
     }
 }
 

@@ -240,6 +240,10 @@ protected:
 
     static bool WriteAged(const std::string& path, const std::string& bytes, double ageInDays) {
         if (!ReplaceFileAtomically(AnsiToWide(path), bytes)) return false;
+        return WriteAgedTime(path, ageInDays);
+    }
+    // Dates the file's last write ageInDays back.
+    static bool WriteAgedTime(const std::string& path, double ageInDays) {
         SYSTEMTIME now = {};
         ::GetSystemTime(&now);
         FILETIME ft = {};
@@ -275,6 +279,7 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
         const char* fault;  // JSON fields of a fault on the game-list path, or null
         bool downloads;
         bool replaced;      // the file (and the record) hold the service's list afterwards
+        bool quick = false;  // ends well before the download's time-out
     } cases[] = {
         {"no-file", kNone, nullptr, true, true},
         {"fresh", kFresh, nullptr, false, false},
@@ -285,6 +290,8 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
         {"wrong-kinds", kStale, R"("mode":"malformed","body":"{\"defaultId\":\"1\",\"gamelist\":[]}")", true, false},
         {"truncated", kStale, R"("mode":"truncated","bytes":40)", true, false},
         {"time-out", kStale, R"("mode":"delay","seconds":12)", true, false},
+        {"endless", kStale, R"("mode":"endless")", true, false, true},
+        {"endless-announced", kStale, R"("mode":"endless","length":1000000000000,"ms":200)", true, false, true},
     };
     for (const Case& c : cases) {
         m_case = c.name;
@@ -299,8 +306,12 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
 
         TGameListInfo record;
         m_window.games = 0;
+        const DWORD started = ::GetTickCount();
         ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source)) << c.name;
         ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.games == 1; }, 20000)) << c.name;
+        if (c.quick) {
+            EXPECT_LT(::GetTickCount() - started, 5000u) << c.name << ": the reply's bound ends it";
+        }
 
         EXPECT_EQ(Requests(kGameListPath, since), c.downloads ? 1u : 0u) << c.name;
         const TGameListView view = ReadGameList(record);
@@ -319,6 +330,34 @@ TEST_F(ListFetchTest, GameListCacheIsReplacedOnlyByAWholeReply) {
         }
         EXPECT_EQ(::GetFileAttributesW(AnsiToWide(path + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
     }
+}
+
+// A cache file far larger than any reply (one of 700 MB) is no list: nothing is allocated for
+// it, the window is told with the record as it was, and the file stays as it is until it is stale.
+TEST_F(ListFetchTest, OversizedCacheFileIsReadAsNoList) {
+    const TListSource source = Source();
+    const std::string path = GameListCachePath(source.dataDir);
+    ASSERT_TRUE(WriteAged(path, kOldGameList, 1 * kHour));
+    LARGE_INTEGER size;
+    size.QuadPart = 700ll * 1024 * 1024;
+    {
+        HANDLE file = ::CreateFileW(AnsiToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const bool extended = ::SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+        ::CloseHandle(file);
+        ASSERT_TRUE(extended);
+    }
+    ASSERT_TRUE(WriteAgedTime(path, 1 * kHour));
+    const long long since = TestSupport::LogSequence();
+    TGameListInfo record;
+    ASSERT_TRUE(StartGameListFetch(record, m_window.hwnd(), source));
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return m_window.games == 1; }, 20000));
+    EXPECT_TRUE(ReadGameList(record).games.empty());
+    EXPECT_EQ(Requests(kGameListPath, since), 0u) << "a fresh file is not fetched again";
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(::GetFileAttributesExW(AnsiToWide(path).c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, size.LowPart);
+    EXPECT_EQ(data.nFileSizeHigh, static_cast<DWORD>(size.HighPart));
 }
 
 TEST_F(ListFetchTest, GameListFileHeldByAnotherProgramIsReplacedOnceReleased) {

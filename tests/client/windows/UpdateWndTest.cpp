@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -325,31 +327,165 @@ TEST_F(UpdateWindow, NameThatIsNoPlainExeFileName_IsRefusedBeforeAnythingIsWritt
     DeleteFileW(canary.c_str());
 }
 
-TEST_F(UpdateWindow, WindowClosedDuringADownload_LeavesItRunningAndANewWindowWaits) {
-    const std::wstring name = L"KelvoSetup-slow.exe";
-    const std::wstring path = UpdateFolder() + name;
-    DeleteFileW(path.c_str());
-    Offer(name, "installer-good.exe");
-    std::string reply;
-    TestSupport::StandInRequest("POST", "/__fault",
-                        "{\"path\": \"/box/update/download/*\", \"mode\": \"delay\", \"seconds\": 2, \"count\": 1}",
-                        &reply);
-    CTestUpdateWnd* first = Open();
-    Click(first, L"updatebtn");
-    TestSupport::Pump(200);
-    SavePicture(first->GetHWND(), L"update-downloading.bmp");
-    HWND firstHwnd = first->GetHWND();
-    PostMessageW(firstHwnd, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(PumpUntil([&]() { return !IsWindow(firstHwnd); }, 5000));
+// The address path the window downloads the current offer from (its last part encoded).
+std::string OfferedDownloadPath() {
+    const std::string url = EncodeInstallerUrl(g_updateInfo.NewVersionDownloadUrl);
+    const size_t host = url.find("//");
+    const size_t path = host == std::string::npos ? std::string::npos : url.find('/', host + 2);
+    return path == std::string::npos ? std::string() : url.substr(path);
+}
 
-    CTestUpdateWnd* second = Open();
-    ASSERT_TRUE(Shows(second, L"NeedUpdate"));
-    Click(second, L"updatebtn");
-    EXPECT_EQ(ErrorText(second), kUpdateBusyText);
-    // The first download still ends with the whole installer in place.
-    EXPECT_TRUE(PumpUntil([&]() { return Exists(path); }, 15000));
+long long SizeOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Opens the window on the offer and starts its download from an endless stream (the installer's
+// bytes, then blanks without end, no Content-Length, about 640 KB a second); returns once the
+// partial file has grown.
+void StartEndlessDownload(CTestUpdateWnd* window, const std::wstring& part, std::string& faultPath) {
+    faultPath = OfferedDownloadPath();
+    EXPECT_FALSE(faultPath.empty());
+    EXPECT_TRUE(TestSupport::SetFault(R"({"path": ")" + faultPath + R"(", "mode": "endless", "ms": 100, "count": 1})"));
+    CControlUI* button = window->Find(L"updatebtn");
+    ASSERT_NE(button, nullptr);
+    button->Activate();
+    EXPECT_TRUE(PumpUntil([&]() { return SizeOf(part) > 200000; }, 15000)) << "the download did not start";
+}
+
+TEST_F(UpdateWindow, CancelOrCloseDuringADownload_StopsItAndRemovesThePart) {
+    const char* ways[] = {"CancelUpdateBtn", "WM_CLOSE"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        const std::wstring name = L"KelvoSetup-endless-" + AnsiToWide(way) + L".exe";
+        const std::wstring path = UpdateFolder() + name;
+        const std::wstring part = path + L".part";
+        Offer(name, "installer-good.exe");
+        CTestUpdateWnd* window = Open();
+        ASSERT_TRUE(Shows(window, L"NeedUpdate"));
+        std::string faultPath;
+        StartEndlessDownload(window, part, faultPath);
+        ASSERT_TRUE(Shows(window, L"Updating"));
+        SavePicture(window->GetHWND(), L"update-downloading.bmp");
+        HWND hwnd = window->GetHWND();
+        if (std::string(way) == "CancelUpdateBtn")
+            Click(window, L"CancelUpdateBtn");
+        else
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(PumpUntil([&]() { return !IsWindow(hwnd); }, 5000));
+        // Stopped by the close alone: a running transfer would keep the partial file growing.
+        EXPECT_TRUE(PumpUntil([&]() { return !Exists(part); }, 5000)) << SizeOf(part);
+        EXPECT_TRUE(StopUpdateDownload(5000)) << "the download is still running";
+        EXPECT_FALSE(Exists(part));
+        EXPECT_FALSE(Exists(path));
+        TestSupport::ClearFaults(faultPath);
+
+        // The next window downloads again, whole.
+        CTestUpdateWnd* next = Open();
+        ASSERT_TRUE(Download(next)) << ErrorText(next);
+        EXPECT_EQ(ReadAll(path), ReadAll(TestEnv::ProgramFolder() + L"installer-good.exe"));
+        DestroyWindow(next->GetHWND());
+        DeleteFileW(path.c_str());
+    }
+}
+
+TEST_F(UpdateWindow, DownloadPastTheSizeBound_FailsAndLeavesNoFile) {
+    CUpdateWnd::SetInstallerSizeLimitForTesting(300000);
+    struct BoundCase {
+        const char* name;
+        const char* fault;  // fault fields of the download path
+    } cases[] = {
+        {"endless", R"("mode": "endless")"},
+        {"announced", R"("mode": "endless", "length": 1000000000000, "ms": 200)"},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring name = L"KelvoSetup-bound-" + AnsiToWide(c.name) + L".exe";
+        const std::wstring path = UpdateFolder() + name;
+        Offer(name, "installer-good.exe");
+        CTestUpdateWnd* window = Open();
+        ASSERT_TRUE(Shows(window, L"NeedUpdate"));
+        const std::string faultPath = OfferedDownloadPath();
+        ASSERT_TRUE(TestSupport::SetFault(R"({"path": ")" + faultPath + R"(", )" + c.fault + "}"));
+        EXPECT_FALSE(Download(window));
+        TestSupport::ClearFaults(faultPath);
+        EXPECT_EQ(ErrorText(window), kUpdateDownloadFailedText);
+        SavePicture(window->GetHWND(), L"update-download-failed.bmp");
+        EXPECT_FALSE(Exists(path));
+        EXPECT_FALSE(Exists(path + L".part"));
+        DestroyWindow(window->GetHWND());
+    }
+    CUpdateWnd::SetInstallerSizeLimitForTesting(0);
+}
+
+TEST_F(UpdateWindow, PartialFilesOfAnEarlierRun_AreRemovedBeforeTheNextDownload) {
+    const std::wstring name = L"KelvoSetup-after-crash.exe";
+    const std::wstring path = UpdateFolder() + name;
+    CreateDirectoryW(UpdateFolder().c_str(), nullptr);
+    const std::wstring leftovers[] = {UpdateFolder() + L"KelvoSetup-1.0.0.9.exe.part", path + L".part",
+                                      UpdateFolder() + L"旧安装包.exe.PART"};
+    const std::wstring kept = UpdateFolder() + L"KelvoSetup-keep.partial";
+    for (const std::wstring& file : leftovers) { std::ofstream(file.c_str(), std::ios::binary) << "earlier run"; }
+    { std::ofstream(kept.c_str(), std::ios::binary) << "not a partial download"; }
+    Offer(name, "installer-good.exe");
+    CTestUpdateWnd* window = Open();
+    ASSERT_TRUE(Download(window)) << ErrorText(window);
+    for (const std::wstring& file : leftovers) EXPECT_FALSE(Exists(file)) << WideToAnsi(file);
+    EXPECT_EQ(ReadAll(kept), "not a partial download");
     EXPECT_EQ(ReadAll(path), ReadAll(TestEnv::ProgramFolder() + L"installer-good.exe"));
+    DeleteFileW(kept.c_str());
     DeleteFileW(path.c_str());
+}
+
+// The client of the quit test, run only in the child process that test starts: it opens the
+// update window on the offer the parent made, starts the endless download and, with the window
+// and the download still there, quits the way the client's start-up function returns.
+TEST_F(UpdateWindow, DISABLED_ChildQuitsDuringADownload) {
+    wchar_t name[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(L"KELVO_UPDATE_QUIT_CHILD", name, MAX_PATH));
+    const std::wstring part = UpdateFolder() + name + L".part";
+    CTestUpdateWnd* window = Open();
+    ASSERT_TRUE(Shows(window, L"NeedUpdate"));
+    std::string faultPath;
+    StartEndlessDownload(window, part, faultPath);
+    ASSERT_TRUE(Exists(part));
+    std::fflush(nullptr);
+    std::exit(Exists(part) ? 0 : 3);
+}
+
+TEST_F(UpdateWindow, QuittingTheClientDuringADownload_StopsItAndRemovesThePart) {
+    const std::wstring name = L"KelvoSetup-quit.exe";
+    const std::wstring path = UpdateFolder() + name;
+    const std::wstring part = path + L".part";
+    DeleteFileW(part.c_str());
+    Offer(name, "installer-good.exe");
+    SetEnvironmentVariableW(L"KELVO_UPDATE_QUIT_CHILD", name.c_str());
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) +
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=UpdateWindow.DISABLED_ChildQuitsDuringADownload";
+    STARTUPINFOW si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    SetEnvironmentVariableW(L"KELVO_UPDATE_QUIT_CHILD", nullptr);
+    CScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
+    bool started = false;
+    const bool ended = PumpUntil([&]() {
+        started = started || Exists(part);
+        return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
+    }, 40000);
+    if (!ended) TerminateProcess(process.Get(), 1);
+    ASSERT_TRUE(ended) << "the child client did not end";
+    DWORD code = 1;
+    GetExitCodeProcess(process.Get(), &code);
+    EXPECT_EQ(code, 0u) << "the child client did not reach its quit with a download running";
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(Exists(part)) << SizeOf(part);
+    EXPECT_FALSE(Exists(path));
+    CUpdateWnd::CheckVersion();  // the child's offer, for its download address
+    TestSupport::ClearFaults(OfferedDownloadPath());
+    DeleteFileW(part.c_str());
 }
 
 }  // namespace

@@ -136,6 +136,31 @@ class StandInTest(StandInTestCase):
         with self.assertRaises((ConnectionError, http.client.HTTPException)):
             self.request("GET", "/echo/f-reset")
 
+    def test_Fault_EndlessSendsTheReplyThenFillUntilTheClientHangsUp(self):
+        self.fault(path="/echo-body/f-endless", mode="endless", fill="ab", chunk=1000)
+        conn = self.connect(timeout=5)
+        conn.request("POST", "/echo-body/f-endless", body=b"{}")
+        resp = conn.getresponse()
+        self.assertIsNone(resp.getheader("Content-Length"))
+        data = resp.read(300000)
+        self.assertEqual(len(data), 300000)
+        self.assertTrue(data.startswith(b"{}abab"))
+        conn.close()
+
+        self.fault(path="/echo/f-endless-len", mode="endless", length=10 ** 12, ms=50)
+        conn = self.connect(timeout=5)
+        conn.request("GET", "/echo/f-endless-len")
+        resp = conn.getresponse()
+        self.assertEqual(resp.getheader("Content-Length"), str(10 ** 12))
+        conn.close()
+
+        # Bounded by its own time even when nobody hangs up.
+        self.fault(path="/echo-body/f-endless-end", mode="endless", seconds=0.3, ms=100)
+        start = time.monotonic()
+        _, data = self.request("POST", "/echo-body/f-endless-end", b"x")
+        self.assertLess(time.monotonic() - start, 3)
+        self.assertTrue(data.startswith(b"x "))
+
     def test_Faults_CountAndPrefixAndReset(self):
         self.fault(path="/echo/c*", mode="status", status=500, count=1)
         self.assertEqual(self.request("GET", "/echo/c1")[0].status, 500)

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "HttpTestSupport.h"
+#include "ServiceLog.h"
 #include "TestEnvironment.h"
+#include "tools/http/CurlGlobal.h"
 #include "tools/MemFileOperation.h"
 #include "tools/ScopedHandle.h"
 
@@ -42,6 +45,12 @@ void RecordProgress(const std::string& total, const std::string& received) {
 class RefusingSink : public CMemOperation {
 public:
     unsigned Write(const void*, unsigned, unsigned) override { return 0; }
+};
+
+// A sink whose memory runs out at the first byte.
+class ThrowingSink : public CMemOperation {
+public:
+    unsigned Write(const void*, unsigned, unsigned) override { throw std::bad_alloc(); }
 };
 
 // A manual-reset completion event, unsignalled.
@@ -108,6 +117,51 @@ TEST(HttpRequestTest, Start_SinkRefusingDataFails) {
     request.m_pSink = &sink;
     request.SetUrl(TestEnv::ServiceUrl("/download/req-refused?size=1000"));
     EXPECT_EQ(request.Start(), HTTP_RESULT_FAILED);
+}
+
+TEST(HttpRequestTest, Start_SinkThrowingFailsTheTransferInsteadOfTheProcess) {
+    CGetByCurl request;
+    ThrowingSink sink;
+    request.m_pSink = &sink;
+    request.SetUrl(TestEnv::ServiceUrl("/download/req-throwing?size=1000"));
+    EXPECT_EQ(request.Start(), HTTP_RESULT_FAILED);
+    EXPECT_FALSE(request.HoldsCurlHandlesForTesting());
+}
+
+TEST(HttpRequestTest, Start_BodyPastTheBoundFailsQuickly) {
+    const size_t bound = static_cast<size_t>(CurlGlobal::kMaxReplyBytes);
+    struct BoundCase {
+        const char* name;
+        std::string path;
+        const char* fault;  // fault fields for the path, or null
+        int result;
+    } cases[] = {
+        {"endless", "/download/req-endless", R"("mode": "endless")", HTTP_RESULT_FAILED},
+        {"announced", "/download/req-announced", R"("mode": "endless", "length": 1000000000000, "ms": 200)",
+         HTTP_RESULT_FAILED},
+        {"one byte over", "/download/req-over?length=0&size=" + std::to_string(bound + 1), nullptr,
+         HTTP_RESULT_FAILED},
+        {"at the bound", "/download/req-bound?length=0&size=" + std::to_string(bound), nullptr, HTTP_RESULT_OK},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.path.substr(0, c.path.find('?'));
+        if (c.fault) {
+            ASSERT_TRUE(TestSupport::SetFault(R"({"path": ")" + path + R"(", )" + c.fault + "}"));
+        }
+        CGetByCurl request;
+        CMemOperation sink;
+        request.m_pSink = &sink;
+        request.SetUrl(TestEnv::ServiceUrl(c.path));
+        const unsigned long long started = HttpTest::NowMs();
+        EXPECT_EQ(request.Start(), c.result);
+        EXPECT_LT(HttpTest::NowMs() - started, 5000u) << "the bound ends the transfer";
+        if (c.fault) TestSupport::ClearFaults(path);
+        EXPECT_LE(sink.Size(), bound);
+        if (c.result == HTTP_RESULT_OK) {
+            EXPECT_TRUE(SinkText(sink) == HttpTest::Pattern(bound));
+        }
+    }
 }
 
 TEST(HttpRequestTest, Start_WithoutTimeoutsWaitsForSlowReply) {

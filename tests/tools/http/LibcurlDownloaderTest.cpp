@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HttpTestSupport.h"
@@ -189,6 +192,111 @@ TEST_F(DownloaderTest, FetchToFile_ReportsProgressWithUserDataAndUserOptions) {
     EXPECT_EQ(recorder.reports.back().received, 30000.0);
     std::string logged = TestSupport::LastLogged("/paced/dl-progress");
     EXPECT_NE(logged.find("KelvoDownloader/1.0"), std::string::npos) << logged;
+}
+
+// Sets the stop flag once the download has written something, as the update window's close does.
+class StopOnProgress : public CLibcurlCallback {
+public:
+    explicit StopOnProgress(std::atomic<bool>& stop) : m_stop(stop) {}
+    void OnProgress(void*, double, double received) override {
+        if (received > 0) m_stop = true;
+    }
+
+private:
+    std::atomic<bool>& m_stop;
+};
+
+class ThrowingProgress : public CLibcurlCallback {
+public:
+    void OnProgress(void*, double, double) override { throw std::bad_alloc(); }
+};
+
+TEST_F(DownloaderTest, FetchToFile_PastTheSizeBoundFailsAndLeavesNoFile) {
+    struct BoundCase {
+        const char* name;
+        std::string path;
+        const char* fault;  // fault fields for the path, or null
+        bool ok;
+    } cases[] = {
+        {"endless", "/download/dl-bound-endless", R"("mode": "endless")", false},
+        {"announced", "/download/dl-bound-announced", R"("mode": "endless", "length": 1000000000000, "ms": 200)",
+         false},
+        {"one byte over", "/download/dl-bound-over?length=0&size=100001", nullptr, false},
+        {"announced over", "/download/dl-bound-over-length?size=100001", nullptr, false},
+        {"at the bound", "/download/dl-bound-at?length=0&size=100000", nullptr, true},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.path.substr(0, c.path.find('?'));
+        if (c.fault) {
+            ASSERT_TRUE(TestSupport::SetFault(R"({"path": ")" + path + R"(", )" + c.fault + "}"));
+        }
+        const std::string file = Path(L"bounded.bin");
+        const unsigned long long started = HttpTest::NowMs();
+        {
+            CLibcurlDownloader downloader;
+            downloader.m_nMaxFileBytes = 100000;
+            EXPECT_EQ(downloader.FetchToFile(TestEnv::ServiceUrl(c.path).c_str(), file.c_str()), c.ok);
+        }
+        EXPECT_LT(HttpTest::NowMs() - started, 5000u);
+        if (c.fault) TestSupport::ClearFaults(path);
+        EXPECT_EQ(FileExists(file), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(ReadFile(file) == HttpTest::Pattern(100000));
+        }
+    }
+}
+
+TEST_F(DownloaderTest, FetchToFile_StopFlagEndsAnEndlessDownloadAndLeavesNoFile) {
+    const std::string urlPath = "/download/dl-stop";
+    ASSERT_TRUE(TestSupport::SetFault(R"({"path": ")" + urlPath + R"(", "mode": "endless", "ms": 20})"));
+    const std::string file = Path(L"stopped.bin");
+    std::atomic<bool> stop{false};
+    StopOnProgress stopper(stop);
+    bool ok = true;
+    const unsigned long long started = HttpTest::NowMs();
+    {
+        CLibcurlDownloader downloader;
+        downloader.m_pStop = &stop;
+        downloader.m_pCallback = &stopper;
+        ok = downloader.FetchToFile(TestEnv::ServiceUrl(urlPath).c_str(), file.c_str());
+        EXPECT_EQ(downloader.m_nLastResult, CURLE_ABORTED_BY_CALLBACK);
+    }
+    TestSupport::ClearFaults(urlPath);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(stop);
+    EXPECT_LT(HttpTest::NowMs() - started, 5000u);
+    EXPECT_FALSE(FileExists(file));
+
+    // A flag set from another thread while nothing arrives ends the wait too.
+    const std::string slowPath = "/slow/dl-stop-waiting";
+    std::atomic<bool> later{false};
+    std::thread setter([&later] {
+        Sleep(500);
+        later = true;
+    });
+    CLibcurlDownloader waiting;
+    waiting.m_pStop = &later;
+    const unsigned long long waitStarted = HttpTest::NowMs();
+    EXPECT_FALSE(waiting.FetchToFile(TestEnv::ServiceUrl(slowPath + "?ms=20000").c_str(), file.c_str()));
+    setter.join();
+    EXPECT_LT(HttpTest::NowMs() - waitStarted, 5000u);
+    EXPECT_FALSE(FileExists(file));
+
+    // A flag already set starts nothing.
+    CLibcurlDownloader stopped;
+    stopped.m_pStop = &later;
+    EXPECT_FALSE(stopped.FetchToFile(TestEnv::ServiceUrl("/download/dl-stop-before").c_str(), file.c_str()));
+    EXPECT_EQ(TestSupport::LoggedCount("/download/dl-stop-before"), 0);
+}
+
+TEST_F(DownloaderTest, FetchToFile_ThrowingProgressCallbackFailsTheDownloadNotTheProcess) {
+    const std::string file = Path(L"throwing.bin");
+    ThrowingProgress progress;
+    CLibcurlDownloader downloader;
+    downloader.m_pCallback = &progress;
+    EXPECT_FALSE(downloader.FetchToFile(TestEnv::ServiceUrl("/download/dl-throwing?size=1000").c_str(), file.c_str()));
+    EXPECT_FALSE(FileExists(file));
 }
 
 TEST_F(DownloaderTest, CallbackEx_IgnoresReports) {

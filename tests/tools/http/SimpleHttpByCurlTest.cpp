@@ -10,6 +10,7 @@
 #include "HttpTestSupport.h"
 #include "ServiceLog.h"
 #include "TestEnvironment.h"
+#include "tools/http/CurlGlobal.h"
 
 namespace {
 
@@ -104,6 +105,42 @@ TEST(SimpleHttpTest, Get_ConcurrentCallsOnSeveralThreads) {
     for (int i = 0; i < kThreads; ++i) {
         EXPECT_EQ(results[i], CURLE_OK);
         EXPECT_EQ(bodies[i], HttpTest::Pattern(20000));
+    }
+}
+
+// Each reply the client keeps in memory has a bound: past it the call fails at once and hands
+// on nothing (an endless blank padding after a valid reply would otherwise parse as that reply).
+TEST(SimpleHttpTest, ReplyPastTheBound_FailsQuicklyAndAddsNothing) {
+    const size_t bound = static_cast<size_t>(CurlGlobal::kMaxReplyBytes);
+    struct BoundCase {
+        const char* name;
+        std::string path;
+        const char* fault;  // fault fields for the path, or null
+        int result;
+        std::string body;  // what the call adds to the response
+    } cases[] = {
+        {"endless", "/echo-body/simple-endless", R"("mode": "endless")", CURLE_FILESIZE_EXCEEDED, ""},
+        {"announced", "/echo-body/simple-announced", R"("mode": "endless", "length": 1000000000000, "ms": 200)",
+         CURLE_FILESIZE_EXCEEDED, ""},
+        {"one byte over", "/download/simple-over?length=0&size=" + std::to_string(bound + 1), nullptr,
+         CURLE_FILESIZE_EXCEEDED, ""},
+        {"at the bound", "/download/simple-bound?length=0&size=" + std::to_string(bound), nullptr, CURLE_OK,
+         HttpTest::Pattern(bound)},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.path.substr(0, c.path.find('?'));
+        if (c.fault) {
+            ASSERT_TRUE(TestSupport::SetFault(R"({"path": ")" + path + R"(", )" + c.fault + "}"));
+        }
+        std::string response = "before:";
+        const unsigned long long started = HttpTest::NowMs();
+        const int result = CSimpleHttpByCurl().Post(TestEnv::ServiceUrl(c.path), "{\"NeedUpdate\": true}", &response);
+        const unsigned long long elapsed = HttpTest::NowMs() - started;
+        if (c.fault) TestSupport::ClearFaults(path);
+        EXPECT_EQ(result, c.result);
+        EXPECT_LT(elapsed, 5000u) << "the bound ends the call, not the time-out";
+        EXPECT_TRUE(response == "before:" + c.body) << response.size();
     }
 }
 
