@@ -233,23 +233,35 @@ namespace {
 TEST_F(LoginWindows, Offline_CloseButtonOfTheNetworkErrorWindowEndsTheClient) {
     SetConnectedStateProbeForTesting(&Offline);
     g_loginOk = false;
-    std::atomic<bool> clicked{false};
+    std::atomic<bool> clicked{false}, closedByTheTest{false};
+    // The client runs its modal windows on this thread, so the player is a second thread. It
+    // clicks again when a click went before the window could take it, and when no click ended the
+    // client in time it closes the windows itself, so the test fails instead of waiting forever.
     std::thread player([&]() {
         CoInitialize(nullptr);
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < 20000) {
+        while (!clicked && GetTickCount() - start < 20000) {
             HWND error = FindWindowByIdentity(WindowIds::kLoginNetworkError);
             if (error && IsWindowVisible(error) && TestSupport::ClickByName(error, L"closebtn")) {
-                clicked = true;
-                break;
+                const DWORD clickedAt = GetTickCount();
+                while (IsWindow(error) && GetTickCount() - clickedAt < 3000) Sleep(50);
+                clicked = !IsWindow(error);
+                continue;
             }
             Sleep(50);
+        }
+        if (!clicked) {
+            closedByTheTest = true;
+            for (const auto* id : {&WindowIds::kLoginNetworkError, &WindowIds::kLogin}) {
+                if (HWND window = FindWindowByIdentity(*id)) PostMessageW(window, WM_CLOSE, 0, 0);
+            }
         }
         CoUninitialize();
     });
     const int code = RunClient(GetModuleHandleW(nullptr));
     player.join();
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(clicked) << "the network-error window's close button did not end it within 20 s";
+    EXPECT_FALSE(closedByTheTest);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(g_loginOk);
     EXPECT_TRUE(TestSupport::TopLevelWindows(WindowIds::kLogin.className, nullptr).empty());
