@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "BuildSettings.h"
 #include "MessagePump.h"
 #include "TestEnvironment.h"
@@ -47,16 +48,7 @@ int Runs() {
 }
 const int kRuns = Runs();
 
-double NowMs() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
+using Bench::NowMs;
 
 // Tests the end after every message, so the time of a road's end is not the time of whatever
 // painting the same pump happens to run after it.
@@ -67,11 +59,7 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     return TestSupport::PumpUntil(done, timeoutMs, loop);
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using Bench::Median;
 
 std::wstring ProgramFolder() { return TestEnv::ProgramFolder(); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "MessagePump.h"
 #include "UIlib.h"
 #include "client/windows/ListChooser.h"
@@ -18,17 +19,8 @@ namespace {
 
 const int kRuns = 5;
 
-double Now() {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; ::QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using Bench::Median;
+double Now() { return Bench::NowMs(); }
 
 class BenchWnd : public WindowImplBase {
 public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "MessagePump.h"
 #include "UIlib.h"
 
@@ -16,17 +17,8 @@ namespace {
 const int kWidth = 900, kHeight = 640, kRows = 20, kCols = 10;  // 200 controls
 const int kRuns = 15;
 
-double Now() {
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; ::QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using Bench::Median;
+double Now() { return Bench::NowMs(); }
 
 using TestSupport::PumpPending;
 
