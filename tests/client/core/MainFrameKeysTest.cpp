@@ -21,6 +21,7 @@
 #include "ToolkitForTests.h"
 #include "WindowPicture.h"
 #include "WindowSearch.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/ConfigStore.h"
 #include "client/core/GameWnd.h"
 #include "client/core/HotKeyText.h"
@@ -751,6 +752,45 @@ TEST_F(KeysRoad, ClosingADetachedGameAsksThenEndsItsHostAndItsTab) {
     }
 }
 
+TEST_F(KeysRoad, RefusedCombinationIsNamedByNoTooltip) {
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    s_frame->GameTabs()[0].tab->Selected(true);
+    Pump(100);
+    ASSERT_TRUE(s_frame->DetachGameTab());
+    Pump(300);
+    HWND game = s_frame->GameTabs()[0].gameWnd;
+    CPaintManagerUI* pm = PaintManagerOf(game);
+    ASSERT_NE(pm, nullptr);
+    const std::wstring d = KeyNameOfVk('D').Str();
+    ASSERT_EQ(Stored("YC"), L"Alt + " + d);
+    ASSERT_EQ(Stored("QP"), L"F11");
+    EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
+    ASSERT_NE(OpenSettings(), nullptr);
+    g_notices.clear();
+    PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F12);
+    CaptureInto(L"YC", VK_F12);
+    CaptureInto(L"QP", VK_F12);
+    ::TerminateProcess(holder.hProcess, 0);
+    ::WaitForSingleObject(holder.hProcess, 5000);
+    ::CloseHandle(holder.hProcess);
+    EXPECT_EQ(g_notices.size(), 2u);
+    EXPECT_EQ(Stored("YC"), L"无");
+    EXPECT_EQ(Stored("QP"), L"无");
+    // The refused key went from every button that named a binding.
+    EXPECT_STREQ(Main(L"bosskey")->GetToolTip(), L"老板来了?点击隐藏");
+    EXPECT_STREQ(Main(L"FullScreenBtn")->GetToolTip(), L"全屏游戏");
+    EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), L"老板来了?点击隐藏");
+    EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), L"点击输入框后按下新的组合键");
+    CaptureInto(L"YC", 'D', {VK_MENU});
+    CaptureInto(L"QP", VK_F11);
+    EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
+    CloseSettings();
+    ::SetActiveWindow(s_main);
+    s_frame->AttachGameWindow(game);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(game); }, 5000)) << "the detached window did not close";
+    EXPECT_FALSE(s_frame->GameTabs()[0].detached);
+}
+
 TEST_F(KeysRoad, ClosingTheClientClosesTheDetachedWindowsAndEndsTheirHosts) {
     s_frame->GameTabs()[0].tab->Selected(true);
     Pump(100);
@@ -768,6 +808,53 @@ TEST_F(KeysRoad, ClosingTheClientClosesTheDetachedWindowsAndEndsTheirHosts) {
         EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, 8000));
         ::CloseHandle(process);
     }
+}
+
+// Another program holds the full-screen key when the client starts: the binding stays stored, the
+// client says so where the key is named, and no box holds up the start.
+TEST_F(KeysRoad, StartWithAKeyHeldElsewhereKeepsTheBindingAndSaysSo) {
+    ASSERT_EQ(s_main, nullptr) << "the client of the earlier cases is still open";
+    const std::wstring d = KeyNameOfVk('D').Str();
+    CConfigStore::Instance().SetHotKeyText("YC", WideToAnsi(L"Alt + " + d));
+    CConfigStore::Instance().SetHotKeyText("QP", "F11");
+    std::vector<std::wstring> boxes;
+    SetMessageBoxAnswerForTesting([&](HWND, const wchar_t* text, const wchar_t*, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    g_notices.clear();
+    PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F11);
+    s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
+    ASSERT_NE(s_frame, nullptr);
+    for (const std::wstring& box : boxes) EXPECT_NE(box, kHotKeyTakenText);
+    EXPECT_TRUE(g_notices.empty());
+    EXPECT_EQ(Stored("QP"), L"F11");
+    EXPECT_TRUE(s_frame->IsGlobalHotKeyRefused("QP"));
+    EXPECT_FALSE(s_frame->IsGlobalHotKeyRefused("YC"));
+    EXPECT_TRUE(HeldByAnotherProgram(MOD_ALT, 'D'));
+    EXPECT_EQ(Main(L"FullScreenBtn")->GetToolTip(), CDuiString(L"全屏游戏，按【F11】键退出全屏！\r\n") + kHotKeyTakenText);
+    EXPECT_STREQ(Main(L"bosskey")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
+    HWND settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(Setting(L"QP")->GetText(), L"F11");
+    EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), kHotKeyTakenText);
+    EXPECT_STREQ(Setting(L"QP")->GetToolTip(), kHotKeyTakenText);
+    EXPECT_STREQ(Setting(L"YC")->GetToolTip(), L"");
+    TestSupport::WindowPicture(settings).SaveBeside(L"settings-key-taken.bmp");
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerForTesting(nullptr);
+    ::TerminateProcess(holder.hProcess, 0);
+    ::WaitForSingleObject(holder.hProcess, 5000);
+    ::CloseHandle(holder.hProcess);
+    // Once the other program has let go, binding the key again registers it and the notice goes.
+    CaptureInto(L"QP", VK_F11);
+    EXPECT_TRUE(HeldByAnotherProgram(0, VK_F11));
+    EXPECT_FALSE(s_frame->IsGlobalHotKeyRefused("QP"));
+    EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), L"点击输入框后按下新的组合键");
+    EXPECT_STREQ(Setting(L"QP")->GetToolTip(), L"");
+    EXPECT_STREQ(Main(L"FullScreenBtn")->GetToolTip(), L"全屏游戏，按【F11】键退出全屏！");
+    EXPECT_TRUE(g_notices.empty());
+    CloseSettings();
 }
 
 }  // namespace
