@@ -89,13 +89,22 @@ void CGameHostController::Adopt(HWND host, const CDuiString& tabName) {
     MarkStartForTesting("client-adopt-style");
     ::SetParent(host, m_mainWnd);
     MarkStartForTesting("client-adopt-parent");
-    PlaceOverBody(host);
+    // The host waits in its report for this answer and serves the move meanwhile: it is in place
+    // before it shows itself.
+    const RECT rc = BodyRect();
+    ::MoveWindow(host, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
     MarkStartForTesting("client-adopt-placed");
 }
 
+RECT CGameHostController::BodyRect() const { return m_pBody ? m_pBody->GetPos() : RECT{0, 0, 0, 0}; }
+
 void CGameHostController::PlaceOverBody(HWND host) const {
-    RECT rc = m_pBody ? m_pBody->GetPos() : RECT{0, 0, 0, 0};
-    ::MoveWindow(host, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    const RECT rc = BodyRect();
+    MoveHostWindow(host, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+void CGameHostController::MoveHostWindow(HWND host, int x, int y, int width, int height) {
+    ::SetWindowPos(host, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
 void CGameHostController::CloseTabHost(const TGameTabInfo& record) {

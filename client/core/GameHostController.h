@@ -57,8 +57,13 @@ public:
     // host was started for, or, when that tab was closed, answered by WM_DESTROY.
     bool OnHostReady(WPARAM wParam, const COPYDATASTRUCT& data);
 
-    // Moves the window to the client rectangle of "body".
+    // Moves the window to the client rectangle of "body" (through MoveHostWindow).
     void PlaceOverBody(HWND host) const;
+
+    // Moves a host window without waiting for its process: the move is queued to the host's
+    // thread, so a host that does not answer (a page's endless script, a crash being reported)
+    // cannot hang the client; the host takes the place when it runs again.
+    static void MoveHostWindow(HWND host, int x, int y, int width, int height);
 
     // The tab of the record is being closed: its host is told to end (WM_DESTROY) when it has
     // reported, else it is ended as soon as it reports or its time is up.
@@ -86,6 +91,7 @@ private:
     };
 
     void Adopt(HWND host, const CDuiString& tabName);
+    RECT BodyRect() const;
     // Drops closed-tab hosts that have ended and ends those whose time is up; the timer runs
     // while any closed-tab host is left.
     void SweepClosedTabHosts();

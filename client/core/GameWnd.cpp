@@ -53,7 +53,8 @@ void CGameWnd::SetHotKeyTooltip(const wchar_t* controlName, const wchar_t* forma
                                 const char* code) {
     CControlUI* control = m_PaintManager.FindControl(controlName);
     if (!control || !g_mainFrame || !g_mainFrame->ConfigStore()) return;
-    control->SetToolTip(HotKeyTooltipText(*g_mainFrame->ConfigStore(), code, formatWithKey, plainText));
+    control->SetToolTip(HotKeyTooltipText(*g_mainFrame->ConfigStore(), code, formatWithKey, plainText,
+                                          g_mainFrame->IsGlobalHotKeyRefused(code)));
 }
 
 void CGameWnd::UpdateHotKeyTooltips() {

@@ -24,7 +24,7 @@ void CMainFrameWnd::ToggleFullScreen() {
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         for (const TGameTabInfo& r : m_gameTabs.Records())
             if (!r.detached && r.tab && r.tab->IsSelected() && r.hostWnd)
-                ::MoveWindow(r.hostWnd, 0, 0, work.right - work.left, work.bottom - work.top, TRUE);
+                CGameHostController::MoveHostWindow(r.hostWnd, 0, 0, work.right - work.left, work.bottom - work.top);
         if (!FindWindowByIdentity(WindowIds::kFullScreenTool)) {
             auto* bar = new CFullScreenToolWnd;
             if (bar->Create(m_hWnd, WindowIds::kFullScreenTool.title, kFullScreenBarStyle,

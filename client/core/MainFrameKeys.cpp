@@ -4,6 +4,7 @@
 #include "client/core/MainFrameKeys.h"
 
 #include "client/core/ConfigStore.h"
+#include "client/core/GameWnd.h"
 #include "client/core/MainFrameWnd.h"
 #include "client/core/SecondaryWindows.h"
 #include "tools/text/TextConvert.h"
@@ -30,14 +31,22 @@ bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYS
 bool HasHotKeyConflict() { return g_mainFrame && HasHotKeyConflict(g_mainFrame->HotKeys()); }
 
 CDuiString HotKeyTooltipText(CConfigStore& store, const std::string& code, const wchar_t* formatWithKey,
-                             const wchar_t* plainText) {
+                             const wchar_t* plainText, bool heldElsewhere) {
     const std::string stored = store.GetHotKeyText(code);
     if (stored == kNoHotKeyText) return CDuiString(plainText);
     CDuiString key(AnsiToWide(stored));
     key.Replace(L" ", L"");
     CDuiString text(formatWithKey);
     text.Replace(L"%s", key);
+    if (heldElsewhere) text += CDuiString(L"\r\n") + kHotKeyTakenText;
     return text;
+}
+
+void RefreshHotKeyTooltips() {
+    if (!g_mainFrame) return;
+    g_mainFrame->UpdateHotKeyTooltips();
+    for (const TGameTabInfo& r : g_mainFrame->GameTabs())
+        if (r.detached && r.gameWindow && ::IsWindow(r.gameWnd)) r.gameWindow->UpdateHotKeyTooltips();
 }
 
 void CMainFrameWnd::InitHotKeys() {
@@ -60,10 +69,19 @@ void CMainFrameWnd::LoadHotKeys() {
 bool CMainFrameWnd::RegisterGlobalHotKey(int id, const std::string& code) {
     // Always first, so that a changed or cleared binding releases the old combination.
     ::UnregisterHotKey(m_hWnd, id);
+    m_refusedGlobalKeys.erase(code);
     if (!m_pConfig) return true;
     UINT modifiers = 0, vk = 0;
     if (!ParseHotKeyText(m_pConfig->GetHotKeyText(code), &modifiers, &vk)) return true;
-    return ::RegisterHotKey(m_hWnd, id, modifiers, vk) != FALSE;
+    if (::RegisterHotKey(m_hWnd, id, modifiers, vk)) return true;
+    // The stored binding stays: the other program may be gone at the next start. Until then the
+    // tooltips and the settings window tell the player.
+    m_refusedGlobalKeys.insert(code);
+    return false;
+}
+
+bool CMainFrameWnd::IsGlobalHotKeyRefused(const std::string& code) const {
+    return m_refusedGlobalKeys.count(code) != 0;
 }
 
 // Dispatch ---------------------------------------------------------------------------------------
@@ -163,7 +181,7 @@ void CMainFrameWnd::SetHotKeyTooltip(const char* code, const wchar_t* formatWith
                                      const wchar_t* controlName) {
     CControlUI* control = m_PaintManager.FindControl(controlName);
     if (!control || !m_pConfig) return;
-    control->SetToolTip(HotKeyTooltipText(*m_pConfig, code, formatWithKey, plainText));
+    control->SetToolTip(HotKeyTooltipText(*m_pConfig, code, formatWithKey, plainText, IsGlobalHotKeyRefused(code)));
 }
 
 void CMainFrameWnd::UpdateHotKeyTooltips() {

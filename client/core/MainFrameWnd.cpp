@@ -228,10 +228,10 @@ LRESULT CMainFrameWnd::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
     for (const TGameTabInfo& r : m_gameTabs.Records()) {
         if (r.detached || !r.tab || !r.tab->IsSelected() || !r.hostWnd) continue;
         if (framed)
-            ::MoveWindow(r.hostWnd, m_pBody->GetPos().left, m_pHeader ? m_pHeader->GetFixedHeight() : 0, width, height,
-                         TRUE);
+            CGameHostController::MoveHostWindow(r.hostWnd, m_pBody->GetPos().left,
+                                                m_pHeader ? m_pHeader->GetFixedHeight() : 0, width, height);
         else
-            ::MoveWindow(r.hostWnd, 0, 0, work.right - work.left, work.bottom - work.top, TRUE);
+            CGameHostController::MoveHostWindow(r.hostWnd, 0, 0, work.right - work.left, work.bottom - work.top);
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "UIlib.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,8 @@ public:
     // Registers id again from the stored text of code; false when the system refused a
     // combination the text names (another program holds it).
     bool RegisterGlobalHotKey(int id, const std::string& code);
+    // Whether the last registration of code's global hot key was refused by the system.
+    bool IsGlobalHotKeyRefused(const std::string& code) const;
     THotKeyMap& HotKeys() { return m_hotKeys; }
     void OnXH();
     void OnAJ();
@@ -183,6 +186,7 @@ public:
 private:
     void OnForwardedKey(WPARAM vk);
     THotKeyMap m_hotKeys;
+    std::set<std::string> m_refusedGlobalKeys;  // codes whose stored combination another program holds
     bool m_fullScreen = false;
 
 private:

@@ -1,7 +1,7 @@
 #include "client/windows/SettingWnd.h"
 
+#include "client/core/ClientMessageBox.h"
 #include "client/core/ConfigStore.h"
-#include "client/core/GameWnd.h"
 #include "client/core/HotKeyText.h"
 #include "client/core/MainFrameKeys.h"
 #include "client/core/MainFrameWnd.h"
@@ -15,6 +15,7 @@ CSettingWnd* g_settingWnd = nullptr;
 namespace {
 
 constexpr UINT kMainIconId = 107;
+constexpr DWORD kWarningTextColor = 0xFFD03030;
 
 // The functions a player binds, in the order of the edits and of the reset, with their defaults.
 struct TBindable {
@@ -26,6 +27,10 @@ const TBindable kBindables[] = {
     {HotKeyCodes::kDetach, "Alt + X"},      {HotKeyCodes::kBossKey, "Alt + D"},  {HotKeyCodes::kFullScreen, "F11"},
 };
 
+// The bindings the system also knows as global hot keys, with their ids.
+const std::pair<int, const char*> kGlobalKeys[] = {{HOTKEY_ID_BOSS, HotKeyCodes::kBossKey},
+                                                   {HOTKEY_ID_FULL_SCREEN, HotKeyCodes::kFullScreen}};
+
 bool IsBindable(const std::string& code) {
     for (const TBindable& b : kBindables)
         if (code == b.code) return true;
@@ -33,7 +38,7 @@ bool IsBindable(const std::string& code) {
 }
 
 int DefaultNoticeBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    return ::MessageBoxW(owner, text, caption, type);
+    return ShowMessageBox(owner, text, caption, type);
 }
 CSettingWnd::NoticeBox g_noticeBox = &DefaultNoticeBox;
 
@@ -70,6 +75,11 @@ void CSettingWnd::InitWindow() {
     CenterWindow();
     m_pConfig = &CConfigStore::Instance();
     m_pPageSwitch = dynamic_cast<CTabLayoutUI*>(m_PaintManager.FindControl(L"SettingPageSwitch"));
+    m_pHint = dynamic_cast<CLabelUI*>(m_PaintManager.FindControl(L"HotKeyHint"));
+    if (m_pHint) {
+        m_hintText = m_pHint->GetText();
+        m_hintColor = m_pHint->GetTextColor();
+    }
 
     bool autoRun = false;
     {
@@ -90,6 +100,20 @@ void CSettingWnd::InitWindow() {
 void CSettingWnd::ShowStoredHotKeys() {
     if (!m_pConfig) return;
     for (const TBindable& b : kBindables) ShowStoredText(m_PaintManager, *m_pConfig, b.code);
+    ShowRefusedKeys();
+}
+
+void CSettingWnd::ShowRefusedKeys() {
+    bool anyRefused = false;
+    for (const auto& key : kGlobalKeys) {
+        const bool refused = g_mainFrame && g_mainFrame->IsGlobalHotKeyRefused(key.second);
+        anyRefused = anyRefused || refused;
+        if (CControlUI* edit = m_PaintManager.FindControl(AnsiToWide(key.second).c_str()))
+            edit->SetToolTip(refused ? kHotKeyTakenText : L"");
+    }
+    if (!m_pHint) return;
+    m_pHint->SetText(anyRefused ? CDuiString(kHotKeyTakenText) : m_hintText);
+    m_pHint->SetTextColor(anyRefused ? kWarningTextColor : m_hintColor);
 }
 
 void CSettingWnd::Notify(TNotifyUI& msg) {
@@ -141,12 +165,11 @@ void CSettingWnd::OnKeyDown(UINT vk) {
     const std::string code = WideToAnsi(focus->GetName().Str());
     if (!IsBindable(code)) return;
     Bind(code, WideToAnsi(text.Str()));
-    g_mainFrame->UpdateHotKeyTooltips();
-    for (const TGameTabInfo& r : g_mainFrame->GameTabs())
-        if (r.detached && r.gameWindow && ::IsWindow(r.gameWnd)) r.gameWindow->UpdateHotKeyTooltips();
     // While two functions share a combination the earlier registrations stay; once none do,
     // both global keys follow the stored texts again.
     if (!HasHotKeyConflict()) RegisterGlobalKeys();
+    // After the registration: a combination the system refused is no longer bound.
+    RefreshHotKeyTooltips();
 }
 
 void CSettingWnd::Bind(const std::string& code, const std::string& text) {
@@ -162,15 +185,24 @@ void CSettingWnd::Bind(const std::string& code, const std::string& text) {
 
 void CSettingWnd::RegisterGlobalKeys() {
     if (!g_mainFrame) return;
-    const std::pair<int, const char*> keys[] = {{HOTKEY_ID_BOSS, HotKeyCodes::kBossKey},
-                                                {HOTKEY_ID_FULL_SCREEN, HotKeyCodes::kFullScreen}};
-    for (const auto& key : keys) {
-        if (g_mainFrame->RegisterGlobalHotKey(key.first, key.second)) continue;
+    int refused = 0;
+    bool refusalsChanged = false;
+    for (const auto& key : kGlobalKeys) {
+        const bool wasRefused = g_mainFrame->IsGlobalHotKeyRefused(key.second);
+        if (g_mainFrame->RegisterGlobalHotKey(key.first, key.second)) {
+            refusalsChanged = refusalsChanged || wasRefused;
+            continue;
+        }
         // Shown as bound, the key would promise what the system will not deliver.
         Bind(key.second, kNoHotKeyText);
         g_mainFrame->RegisterGlobalHotKey(key.first, key.second);
-        g_noticeBox(m_hWnd, kHotKeyTakenText, kSettingNoticeCaption, MB_ICONWARNING);
+        ++refused;
+        refusalsChanged = true;
     }
+    ShowRefusedKeys();
+    // The tooltips of the main window and the detached windows must not name a refused key.
+    if (refusalsChanged) RefreshHotKeyTooltips();
+    for (int i = 0; i < refused; ++i) g_noticeBox(m_hWnd, kHotKeyTakenText, kSettingNoticeCaption, MB_ICONWARNING);
 }
 
 void CSettingWnd::OnClick(TNotifyUI& msg) {

@@ -7,6 +7,8 @@
 // only while no two functions share a combination.
 // Opened from the main window's menus through its opener row; one at a time (found by class and
 // title); lives on the heap and frees itself when destroyed. The newest one is g_settingWnd.
+// A boss or full-screen combination that another program held when the main window registered it
+// is named by the hint "HotKeyHint" and the tooltip of its edit while the refusal lasts.
 // Messages: key presses (WM_KEYDOWN, WM_SYSKEYDOWN) are captured, never given to the edits.
 #pragma once
 
@@ -16,10 +18,11 @@
 
 #include <string>
 
+#include "client/core/MainFrameKeys.h"  // kHotKeyTakenText
+
 class CConfigStore;
 
 constexpr const wchar_t kHotKeyConflictText[] = L"热键有冲突，请重新设置！";
-constexpr const wchar_t kHotKeyTakenText[] = L"该热键已被其他程序占用，请重新设置！";
 constexpr const wchar_t kSettingNoticeCaption[] = L"提示";
 // The autostart value: HKCU\<kAutoRunKey>, value kAutoRunValueName, the quoted program path.
 constexpr const wchar_t kAutoRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -45,20 +48,25 @@ public:
     // The six edits show the stored texts again.
     void ShowStoredHotKeys();
 
-    // The warnings this window shows; the default is MessageBoxW.
+    // The warnings this window shows; the default is ShowMessageBox.
     using NoticeBox = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
     static void SetNoticeBoxForTesting(NoticeBox box);
 
     // Registers the two global hot keys again; a combination the system refuses is unbound and
-    // the player is told.
+    // the player is told, after the tooltips have stopped naming it.
     void RegisterGlobalKeys();
 
 private:
     // Stores the text of code, shows it in its edit, updates the map of the main window.
     void Bind(const std::string& code, const std::string& text);
+    // The hint and the edits' tooltips name the global keys the main window could not register.
+    void ShowRefusedKeys();
 
     CTabLayoutUI* m_pPageSwitch = nullptr;
     CConfigStore* m_pConfig = nullptr;
+    CLabelUI* m_pHint = nullptr;
+    CDuiString m_hintText;  // the skin's own hint
+    DWORD m_hintColor = 0;
 };
 
 extern CSettingWnd* g_settingWnd;

@@ -23,7 +23,8 @@ struct PumpOptions {
     DWORD sliceMs = 20;
 };
 
-// Runs this thread's messages until done() answers true or timeoutMs pass; true when done().
+// Runs this thread's messages until done() answers true or timeoutMs pass (also while messages
+// keep coming); true when done().
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs, const PumpOptions& options = {});
 
 // Runs this thread's messages for about ms milliseconds.

@@ -259,6 +259,20 @@ TEST_F(PlainWindows, PumpUntilDispatchesWhileWaitingAndAnswersFalseAtTheTimeOut)
     EXPECT_GE(::GetTickCount() - start, 190u);
 }
 
+TEST_F(PlainWindows, PumpUntilEndsAtItsTimeOutWhileMessagesKeepComing) {
+    // Each ping posts the next one: the queue is never empty.
+    PumpOptions endless;
+    endless.preTranslate = [&](MSG& msg) {
+        if (msg.message == kPing) ::PostMessageW(top, kPing, 0, 0);
+        return false;
+    };
+    ::PostMessageW(top, kPing, 0, 0);
+    const DWORD start = ::GetTickCount();
+    EXPECT_FALSE(PumpUntil([] { return false; }, 200, endless));
+    EXPECT_LT(::GetTickCount() - start, 5000u);
+    EXPECT_GT(pings, 1);
+}
+
 TEST_F(PlainWindows, QuitIsDroppedOrEndsThePumpAsTheCallerSays) {
     ::PostQuitMessage(3);
     ::PostMessageW(top, kPing, 0, 0);

@@ -4,13 +4,22 @@
 // full screen with its bar, and game tabs of real Corvane.exe hosts detached into their own
 // windows and back. One main window serves the cases in order; the last case closes the client.
 // Modifier keys are held through SendInput: a posted key message carries no modifier state.
+// Every wait has a bound and says what it waited for; a call that never returns (a window of
+// another process that does not answer) is caught by the case watchdog, which ends the program
+// naming the case and the wait it was in.
 #include <gtest/gtest.h>
 
 #include "common/WindowMessages.h"
 #include "UIlib.h"
 
+#include <tlhelp32.h>
+
+#include <atomic>
+#include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Accessibility.h"
@@ -21,6 +30,7 @@
 #include "ToolkitForTests.h"
 #include "WindowPicture.h"
 #include "WindowSearch.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/ConfigStore.h"
 #include "client/core/GameWnd.h"
 #include "client/core/HotKeyText.h"
@@ -47,6 +57,73 @@ void Pump(DWORD ms) { TestSupport::Pump(ms, TestSupport::ToolkitPumpOptions()); 
 
 int LogCount(const std::string& prefix) { return TestSupport::LoggedCountWithPrefix(UrlEncode(prefix)); }
 
+// The case running now and what it waits for, read by the case watchdog.
+std::mutex g_caseLock;
+std::string g_caseName;
+std::string g_waitNote;
+DWORD g_caseStart = 0;
+
+// Names what the case waits for while the object lives.
+class CWaitNote {
+public:
+    explicit CWaitNote(std::string what) {
+        std::lock_guard<std::mutex> lock(g_caseLock);
+        m_previous = g_waitNote;
+        g_waitNote = std::move(what);
+    }
+    ~CWaitNote() {
+        std::lock_guard<std::mutex> lock(g_caseLock);
+        g_waitNote = m_previous;
+    }
+    CWaitNote(const CWaitNote&) = delete;
+    CWaitNote& operator=(const CWaitNote&) = delete;
+
+private:
+    std::string m_previous;
+};
+
+// A case that runs longer than this is stuck in a call that does not return: far above what the
+// slowest case takes on a loaded machine, far below CTest's limit for the whole program.
+constexpr DWORD kCaseLimitMs = 120000;
+
+void StartCase(const std::string& name) {
+    std::lock_guard<std::mutex> lock(g_caseLock);
+    g_caseName = name;
+    g_waitNote.clear();
+    g_caseStart = ::GetTickCount();
+}
+void EndCase() {
+    std::lock_guard<std::mutex> lock(g_caseLock);
+    g_caseName.clear();
+}
+
+// Ends the program, with the case and its wait on the error output, once a case is over its limit.
+void StartCaseWatchdog() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    std::thread([] {
+        for (;;) {
+            ::Sleep(1000);
+            std::lock_guard<std::mutex> lock(g_caseLock);
+            if (g_caseName.empty() || ::GetTickCount() - g_caseStart < kCaseLimitMs) continue;
+            std::fprintf(stderr, "\n%s has run for %lu s and does not return; it waits for: %s\n", g_caseName.c_str(),
+                         static_cast<unsigned long>(kCaseLimitMs / 1000),
+                         g_waitNote.empty() ? "(no wait named)" : g_waitNote.c_str());
+            std::fflush(stderr);
+            ::TerminateProcess(::GetCurrentProcess(), 3);
+        }
+    }).detach();
+}
+
+// Pumps until done() answers true; a time-out fails the case with what it waited for.
+bool WaitFor(const std::string& what, const std::function<bool()>& done, DWORD timeoutMs) {
+    CWaitNote note(what);
+    if (PumpUntil(done, timeoutMs)) return true;
+    ADD_FAILURE() << "waited " << timeoutMs << " ms for " << what;
+    return false;
+}
+
 
 // hotkey_probe.exe: 0 when it could take the combination (nobody holds it), 1 when not.
 DWORD RunProbe(UINT modifiers, UINT vk, DWORD holdMs, PROCESS_INFORMATION* keep = nullptr) {
@@ -57,13 +134,18 @@ DWORD RunProbe(UINT modifiers, UINT vk, DWORD holdMs, PROCESS_INFORMATION* keep 
     buf.push_back(0);
     STARTUPINFOW si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 99;
+    if (!::CreateProcessW(nullptr, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        ADD_FAILURE() << "hotkey_probe.exe could not be started";
+        return 99;
+    }
     ::CloseHandle(pi.hThread);
     if (keep) {
         *keep = pi;
         return 0;
     }
-    PumpUntil([&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
+    if (!WaitFor("hotkey_probe.exe to try " + std::to_string(modifiers) + " " + std::to_string(vk) + " and end",
+                 [&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 10000))
+        ::TerminateProcess(pi.hProcess, 99);
     DWORD code = 99;
     ::GetExitCodeProcess(pi.hProcess, &code);
     ::CloseHandle(pi.hProcess);
@@ -77,7 +159,8 @@ PROCESS_INFORMATION HoldElsewhere(UINT modifiers, UINT vk) {
     ::ResetEvent(holding);
     PROCESS_INFORMATION pi = {};
     RunProbe(modifiers, vk, 20000, &pi);
-    ::WaitForSingleObject(holding, 10000);
+    if (::WaitForSingleObject(holding, 10000) != WAIT_OBJECT_0)
+        ADD_FAILURE() << "hotkey_probe.exe did not take " << modifiers << " " << vk << " within 10 s";
     ::CloseHandle(holding);
     return pi;
 }
@@ -93,11 +176,11 @@ void SendKey(WORD vk, bool up) {
 // The press of vk at `target` with the modifiers held through the system's keyboard state.
 void PressWith(const std::vector<WORD>& modifiers, UINT vk, HWND target) {
     for (WORD m : modifiers) SendKey(m, false);
-    PumpUntil([&] {
+    WaitFor("the held modifiers to be down", [&] {
         for (WORD m : modifiers)
             if (::GetAsyncKeyState(m) >= 0) return false;
         return true;
-    }, 2000);
+    }, 5000);
     bool alt = false;
     for (WORD m : modifiers) alt = alt || m == VK_MENU;
     ::PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1);
@@ -111,11 +194,11 @@ void PressWith(const std::vector<WORD>& modifiers, UINT vk, HWND target) {
         Pump(50);
     }
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) SendKey(*m, true);
-    PumpUntil([&] {
+    WaitFor("the held modifiers to be up again", [&] {
         for (WORD m : modifiers)
             if (::GetAsyncKeyState(m) < 0) return false;
         return true;
-    }, 2000);
+    }, 5000);
     Pump(100);
 }
 void Press(UINT vk, HWND target) { PressWith({}, vk, target); }
@@ -159,6 +242,9 @@ std::wstring AutoRunValue() {
 class KeysRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        StartCaseWatchdog();
+        StartCase("KeysRoad set-up");
+        CWaitNote note("the login and the first main window");
         ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_mainwnd_keys_test.exe"));
         CConfigStore& store = CConfigStore::Instance();
         // A fresh configuration has no bindings at all.
@@ -168,8 +254,13 @@ protected:
         CSettingWnd::SetNoticeBoxForTesting(&RecordNotice);
         s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
         ASSERT_NE(s_frame, nullptr);
+        EndCase();
     }
+    void SetUp() override { StartCase(std::string("KeysRoad.") + ::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void TearDown() override { EndCase(); }
     static void TearDownTestSuite() {
+        StartCase("KeysRoad tear-down");
+        CWaitNote note("closing the main window and the detached game windows");
         if (s_main && ::IsWindow(s_main)) {
             ::DestroyWindow(s_main);
             Pump(300);
@@ -183,6 +274,7 @@ protected:
         RegRemoveValue(HKEY_CURRENT_USER, kAutoRunKey, kAutoRunValueName);
         CSettingWnd::SetNoticeBoxForTesting(nullptr);
         CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+        EndCase();
     }
 
     static CControlUI* Main(const wchar_t* name) { return s_frame->GetPaintManager()->FindControl(name); }
@@ -207,7 +299,7 @@ protected:
     }
 
     static int WaitForEmbedded(size_t count) {
-        PumpUntil([&] {
+        WaitFor("the hosts of " + std::to_string(count) + " game tabs to report and be embedded", [&] {
             const auto& tabs = s_frame->GameTabs();
             if (tabs.size() < count) return false;
             for (const TGameTabInfo& r : tabs)
@@ -215,6 +307,22 @@ protected:
             return true;
         }, 30000);
         return static_cast<int>(s_frame->GameTabs().size());
+    }
+    // Host windows are moved without waiting for their process: the place is read until the host
+    // has taken it. expected() is read again on every look (layouts may still move).
+    static bool WaitForPlace(HWND child, HWND parent, const std::function<RECT()>& expected, const std::string& what) {
+        RECT rc = {}, want = {};
+        CWaitNote note(what);
+        if (PumpUntil([&] {
+                rc = ClientRectOf(child, parent);
+                want = expected();
+                return ::EqualRect(&rc, &want) != FALSE;
+            }, 10000))
+            return true;
+        ADD_FAILURE() << "waited 10 s for " << what << ": at (" << rc.left << ", " << rc.top << ", " << rc.right << ", "
+                      << rc.bottom << "), not (" << want.left << ", " << want.top << ", " << want.right << ", "
+                      << want.bottom << ")";
+        return false;
     }
     static RECT ClientRectOf(HWND child, HWND parent) {
         RECT rc;
@@ -295,20 +403,45 @@ TEST_F(KeysRoad, CaptureBindsThePressedCombinationAndRenamesTheTooltips) {
     EXPECT_EQ(Stored("QL"), L"无");
 }
 
-// Answers the modal reset prompt as soon as it shows.
+// Answers the modal reset prompt as soon as it shows. Its modal loop runs inside the pump that
+// delivers the click: a prompt that is not there, or not gone after its answer, within
+// kPromptWaitMs is closed, which ends that loop, and the case fails.
+constexpr DWORD kPromptWaitMs = 10000;
 std::wstring g_promptAnswer;
 bool g_promptAnswered = false;
+bool g_promptForced = false;
+DWORD g_promptStart = 0;
+UINT_PTR g_promptTimer = 0;
+void (*g_promptShown)(HWND prompt) = nullptr;
 void CALLBACK AnswerPrompt(HWND, UINT, UINT_PTR id, DWORD) {
     HWND prompt = FindWindowByIdentity(WindowIds::kResetHotKeyTip);
-    if (!prompt || !::IsWindowVisible(prompt)) return;
-    ::KillTimer(nullptr, id);
-    g_promptAnswered = TestSupport::ClickByName(prompt, g_promptAnswer);
+    const bool late = ::GetTickCount() - g_promptStart >= kPromptWaitMs;
+    if (prompt && ::IsWindowVisible(prompt) && !g_promptAnswered && !late) {
+        if (g_promptShown) g_promptShown(prompt);
+        g_promptAnswered = TestSupport::ClickByName(prompt, g_promptAnswer);
+    } else if (!prompt && (g_promptAnswered || late)) {
+        ::KillTimer(nullptr, id);
+        if (g_promptTimer == id) g_promptTimer = 0;
+    } else if (prompt && late && !g_promptForced) {
+        g_promptForced = true;
+        ::PostMessageW(prompt, WM_CLOSE, 0, 0);
+    }
 }
-void ClickResetAndAnswer(HWND settings, const wchar_t* answer) {
+void ClickResetAndAnswer(HWND settings, const wchar_t* answer, void (*shown)(HWND prompt) = nullptr) {
+    if (g_promptTimer) ::KillTimer(nullptr, g_promptTimer);
     g_promptAnswer = answer;
     g_promptAnswered = false;
-    ::SetTimer(nullptr, 0, 100, &AnswerPrompt);
-    TestSupport::ClickByName(settings, L"ResetBtn");  // returns when the prompt has gone
+    g_promptForced = false;
+    g_promptShown = shown;
+    g_promptStart = ::GetTickCount();
+    g_promptTimer = ::SetTimer(nullptr, 0, 100, &AnswerPrompt);
+    CWaitNote note("the reset prompt to show, take the answer " + WideToAnsi(answer) + " and close");
+    ASSERT_TRUE(TestSupport::ClickByName(settings, L"ResetBtn"));
+    WaitFor("the reset prompt to take its answer and close", [] {
+        return !FindWindowByIdentity(WindowIds::kResetHotKeyTip) && (g_promptAnswered || g_promptForced);
+    }, kPromptWaitMs + 5000);
+    EXPECT_FALSE(g_promptForced) << "the reset prompt was still open " << kPromptWaitMs / 1000
+                                 << " s after the click (answer " << WideToAnsi(answer) << ")";
     Pump(100);
 }
 
@@ -342,19 +475,14 @@ TEST_F(KeysRoad, ResetWritesTheDefaultsOnlyWhenConfirmedAndHoldsTheGlobalKeys) {
 TEST_F(KeysRoad, ResetPromptLooksRight) {
     HWND settings = SettingWindow();
     ASSERT_NE(settings, nullptr);
-    struct Shot {
-        static void CALLBACK Take(HWND, UINT, UINT_PTR id, DWORD) {
-            HWND prompt = FindWindowByIdentity(WindowIds::kResetHotKeyTip);
-            if (!prompt || !::IsWindowVisible(prompt)) return;
-            ::KillTimer(nullptr, id);
-            EXPECT_FALSE(::IsWindowEnabled(FindWindowByIdentity(WindowIds::kSetting)));  // modal
-            TestSupport::WindowPicture(prompt).SaveBeside(L"reset-prompt.bmp");
-            TestSupport::ClickByName(prompt, L"no");
-        }
-    };
-    ::SetTimer(nullptr, 0, 100, &Shot::Take);
-    TestSupport::ClickByName(settings, L"ResetBtn");
-    Pump(100);
+    static bool shown = false;
+    shown = false;
+    ClickResetAndAnswer(settings, L"no", [](HWND prompt) {
+        shown = true;
+        EXPECT_FALSE(::IsWindowEnabled(FindWindowByIdentity(WindowIds::kSetting)));  // modal
+        TestSupport::WindowPicture(prompt).SaveBeside(L"reset-prompt.bmp");
+    });
+    EXPECT_TRUE(shown);
     EXPECT_EQ(FindWindowByIdentity(WindowIds::kResetHotKeyTip), nullptr);
 }
 
@@ -559,27 +687,108 @@ TEST_F(KeysRoad, F5AndCtrlTabRunThroughTheDispatchOnce) {
     EXPECT_TRUE(s_frame->GameTabs()[0].tab->IsSelected());
 }
 
-TEST_F(KeysRoad, FullScreenFromAGameTabGivesTheGameTheWorkArea) {
-    s_frame->GameTabs()[0].tab->Selected(true);
-    Pump(100);
-    s_frame->ToggleFullScreen();
-    Pump(300);
+RECT WorkAreaAtOrigin() {
     RECT work;
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return RECT{0, 0, work.right - work.left, work.bottom - work.top};
+}
+
+TEST_F(KeysRoad, FullScreenFromAGameTabGivesTheGameTheWorkArea) {
+    ASSERT_EQ(s_frame->GameTabs().size(), 2u);
+    s_frame->GameTabs()[0].tab->Selected(true);
+    Pump(100);
     HWND host = s_frame->GameTabs()[0].hostWnd;
-    RECT rc = ClientRectOf(host, s_main);
-    EXPECT_EQ(rc.left, 0);
-    EXPECT_EQ(rc.top, 0);
-    EXPECT_EQ(rc.right - rc.left, work.right - work.left);
-    EXPECT_EQ(rc.bottom - rc.top, work.bottom - work.top);
-    s_frame->ToggleFullScreen();
+    ASSERT_TRUE(::IsWindow(host)) << "the first game tab has no host window";
+    {
+        CWaitNote note("ToggleFullScreen to return (it maximizes the main window and moves the game's host)");
+        s_frame->ToggleFullScreen();
+    }
+    ASSERT_TRUE(s_frame->IsFullScreen());
+    WaitForPlace(host, s_main, &WorkAreaAtOrigin, "the game's host window to fill the work area");
+    {
+        CWaitNote note("ToggleFullScreen to return (it restores the main window and moves the game's host)");
+        s_frame->ToggleFullScreen();
+    }
+    ASSERT_FALSE(s_frame->IsFullScreen());
+    WaitForPlace(host, s_main, [] { return Main(L"body")->GetPos(); }, "the game's host window to be back over \"body\"");
+    WaitFor("the full-screen bar to close", [] { return FindWindowByIdentity(WindowIds::kFullScreenTool) == nullptr; },
+            5000);
+}
+
+// Stops every thread of a process, as a crash being reported or a debugger does, until Resume or
+// kLongestFreezeMs: then its own thread resumes it (so a caller that waits for the process is
+// never stuck) and ResumedByTimeOut tells that the caller was still waiting.
+class CFrozenProcess {
+public:
+    static constexpr DWORD kLongestFreezeMs = 10000;
+
+    explicit CFrozenProcess(DWORD pid) : m_release(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        THREADENTRY32 entry = {sizeof(entry)};
+        for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID != pid) continue;
+            HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+            if (thread && ::SuspendThread(thread) != static_cast<DWORD>(-1)) m_threads.push_back(thread);
+            else if (thread) ::CloseHandle(thread);
+        }
+        ::CloseHandle(snapshot);
+        m_watch = std::thread([this] {
+            if (::WaitForSingleObject(m_release, kLongestFreezeMs) != WAIT_OBJECT_0) m_resumedByTimeOut = true;
+            for (HANDLE thread : m_threads) ::ResumeThread(thread);
+        });
+    }
+    ~CFrozenProcess() {
+        Resume();
+        for (HANDLE thread : m_threads) ::CloseHandle(thread);
+        ::CloseHandle(m_release);
+    }
+    size_t Threads() const { return m_threads.size(); }
+    bool ResumedByTimeOut() const { return m_resumedByTimeOut; }
+    void Resume() {
+        ::SetEvent(m_release);
+        if (m_watch.joinable()) m_watch.join();
+    }
+
+private:
+    HANDLE m_release;
+    std::vector<HANDLE> m_threads;
+    std::atomic<bool> m_resumedByTimeOut{false};
+    std::thread m_watch;
+};
+
+// A game host that does not answer must not hang the client: entering full screen moves it
+// without waiting, and it takes the work area once it runs again. (The main window is maximized
+// first: under Wine a resize of the main window itself erases its children synchronously, also
+// those of other processes.)
+TEST_F(KeysRoad, FullScreenDoesNotWaitForAHostThatDoesNotAnswer) {
+    ASSERT_TRUE(s_frame->GameTabs()[0].tab->IsSelected());
+    HWND host = s_frame->GameTabs()[0].hostWnd;
+    const DWORD pid = TestSupport::ProcessOfWindow(host);
+    ASSERT_NE(pid, 0u);
+    {
+        CWaitNote note("the main window to maximize");
+        ::SendMessageW(s_main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    }
     Pump(300);
-    rc = ClientRectOf(host, s_main);
-    RECT body = Main(L"body")->GetPos();
-    EXPECT_EQ(rc.left, body.left);
-    EXPECT_EQ(rc.top, body.top);
-    EXPECT_EQ(rc.right, body.right);
-    EXPECT_EQ(rc.bottom, body.bottom);
+    ASSERT_TRUE(::IsZoomed(s_main));
+    {
+        CFrozenProcess frozen(pid);
+        ASSERT_GT(frozen.Threads(), 0u) << "the host's threads could not be stopped";
+        CWaitNote note("ToggleFullScreen to return while the host is stopped");
+        s_frame->ToggleFullScreen();
+        EXPECT_FALSE(frozen.ResumedByTimeOut()) << "entering full screen waited for the stopped host";
+        EXPECT_TRUE(s_frame->IsFullScreen());
+    }
+    WaitForPlace(host, s_main, &WorkAreaAtOrigin, "the host, running again, to fill the work area");
+    {
+        CWaitNote note("ToggleFullScreen to return (leaving full screen)");
+        s_frame->ToggleFullScreen();
+    }
+    EXPECT_FALSE(s_frame->IsFullScreen());
+    EXPECT_FALSE(::IsZoomed(s_main));
+    WaitForPlace(host, s_main, [] { return Main(L"body")->GetPos(); }, "the host to be back over \"body\"");
+    WaitFor("the full-screen bar to close", [] { return FindWindowByIdentity(WindowIds::kFullScreenTool) == nullptr; },
+            5000);
 }
 
 TEST_F(KeysRoad, F5InTheHallPageReloadsItOnce) {
@@ -689,8 +898,8 @@ TEST_F(KeysRoad, DetachMovesTheSelectedGameIntoItsOwnWindowAndBack) {
     EXPECT_TRUE(s_frame->GameTabs()[0].tab->IsVisible());
     EXPECT_TRUE(s_frame->GameTabs()[0].tab->IsSelected());
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(game); }, 3000));
-    rc = ClientRectOf(s_frame->GameTabs()[0].hostWnd, s_main);
-    EXPECT_EQ(rc.top, Main(L"body")->GetPos().top);
+    WaitForPlace(s_frame->GameTabs()[0].hostWnd, s_main, [] { return Main(L"body")->GetPos(); },
+                 "the game taken back to be over \"body\"");
 }
 
 TEST_F(KeysRoad, TwoDetachedGamesAreIndependentAndFullScreenEndsOnReattach) {
@@ -751,6 +960,45 @@ TEST_F(KeysRoad, ClosingADetachedGameAsksThenEndsItsHostAndItsTab) {
     }
 }
 
+TEST_F(KeysRoad, RefusedCombinationIsNamedByNoTooltip) {
+    ASSERT_EQ(s_frame->GameTabs().size(), 1u);
+    s_frame->GameTabs()[0].tab->Selected(true);
+    Pump(100);
+    ASSERT_TRUE(s_frame->DetachGameTab());
+    Pump(300);
+    HWND game = s_frame->GameTabs()[0].gameWnd;
+    CPaintManagerUI* pm = PaintManagerOf(game);
+    ASSERT_NE(pm, nullptr);
+    const std::wstring d = KeyNameOfVk('D').Str();
+    ASSERT_EQ(Stored("YC"), L"Alt + " + d);
+    ASSERT_EQ(Stored("QP"), L"F11");
+    EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
+    ASSERT_NE(OpenSettings(), nullptr);
+    g_notices.clear();
+    PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F12);
+    CaptureInto(L"YC", VK_F12);
+    CaptureInto(L"QP", VK_F12);
+    ::TerminateProcess(holder.hProcess, 0);
+    ::WaitForSingleObject(holder.hProcess, 5000);
+    ::CloseHandle(holder.hProcess);
+    EXPECT_EQ(g_notices.size(), 2u);
+    EXPECT_EQ(Stored("YC"), L"无");
+    EXPECT_EQ(Stored("QP"), L"无");
+    // The refused key went from every button that named a binding.
+    EXPECT_STREQ(Main(L"bosskey")->GetToolTip(), L"老板来了?点击隐藏");
+    EXPECT_STREQ(Main(L"FullScreenBtn")->GetToolTip(), L"全屏游戏");
+    EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), L"老板来了?点击隐藏");
+    EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), L"点击输入框后按下新的组合键");
+    CaptureInto(L"YC", 'D', {VK_MENU});
+    CaptureInto(L"QP", VK_F11);
+    EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
+    CloseSettings();
+    ::SetActiveWindow(s_main);
+    s_frame->AttachGameWindow(game);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(game); }, 5000)) << "the detached window did not close";
+    EXPECT_FALSE(s_frame->GameTabs()[0].detached);
+}
+
 TEST_F(KeysRoad, ClosingTheClientClosesTheDetachedWindowsAndEndsTheirHosts) {
     s_frame->GameTabs()[0].tab->Selected(true);
     Pump(100);
@@ -768,6 +1016,53 @@ TEST_F(KeysRoad, ClosingTheClientClosesTheDetachedWindowsAndEndsTheirHosts) {
         EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, 8000));
         ::CloseHandle(process);
     }
+}
+
+// Another program holds the full-screen key when the client starts: the binding stays stored, the
+// client says so where the key is named, and no box holds up the start.
+TEST_F(KeysRoad, StartWithAKeyHeldElsewhereKeepsTheBindingAndSaysSo) {
+    ASSERT_EQ(s_main, nullptr) << "the client of the earlier cases is still open";
+    const std::wstring d = KeyNameOfVk('D').Str();
+    CConfigStore::Instance().SetHotKeyText("YC", WideToAnsi(L"Alt + " + d));
+    CConfigStore::Instance().SetHotKeyText("QP", "F11");
+    std::vector<std::wstring> boxes;
+    SetMessageBoxAnswerForTesting([&](HWND, const wchar_t* text, const wchar_t*, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    g_notices.clear();
+    PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F11);
+    s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
+    ASSERT_NE(s_frame, nullptr);
+    for (const std::wstring& box : boxes) EXPECT_NE(box, kHotKeyTakenText);
+    EXPECT_TRUE(g_notices.empty());
+    EXPECT_EQ(Stored("QP"), L"F11");
+    EXPECT_TRUE(s_frame->IsGlobalHotKeyRefused("QP"));
+    EXPECT_FALSE(s_frame->IsGlobalHotKeyRefused("YC"));
+    EXPECT_TRUE(HeldByAnotherProgram(MOD_ALT, 'D'));
+    EXPECT_EQ(Main(L"FullScreenBtn")->GetToolTip(), CDuiString(L"全屏游戏，按【F11】键退出全屏！\r\n") + kHotKeyTakenText);
+    EXPECT_STREQ(Main(L"bosskey")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
+    HWND settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(Setting(L"QP")->GetText(), L"F11");
+    EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), kHotKeyTakenText);
+    EXPECT_STREQ(Setting(L"QP")->GetToolTip(), kHotKeyTakenText);
+    EXPECT_STREQ(Setting(L"YC")->GetToolTip(), L"");
+    TestSupport::WindowPicture(settings).SaveBeside(L"settings-key-taken.bmp");
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerForTesting(nullptr);
+    ::TerminateProcess(holder.hProcess, 0);
+    ::WaitForSingleObject(holder.hProcess, 5000);
+    ::CloseHandle(holder.hProcess);
+    // Once the other program has let go, binding the key again registers it and the notice goes.
+    CaptureInto(L"QP", VK_F11);
+    EXPECT_TRUE(HeldByAnotherProgram(0, VK_F11));
+    EXPECT_FALSE(s_frame->IsGlobalHotKeyRefused("QP"));
+    EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), L"点击输入框后按下新的组合键");
+    EXPECT_STREQ(Setting(L"QP")->GetToolTip(), L"");
+    EXPECT_STREQ(Main(L"FullScreenBtn")->GetToolTip(), L"全屏游戏，按【F11】键退出全屏！");
+    EXPECT_TRUE(g_notices.empty());
+    CloseSettings();
 }
 
 }  // namespace
