@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Prepares the build's own Wine prefix for development runs: no audio driver, the browser
+# Prepares the build's own Wine prefix for development runs: no audio driver, no crash dialog, the browser
 # stand-in registered for the WebBrowser class id (in $WINEPREFIX only, never anywhere else),
 # then every scripts/prefix.d/*.sh with the build folder as $1. Quick when nothing changed.
 # Exits non-zero, naming the step, as soon as one step fails: a run in a half-prepared prefix
@@ -26,6 +26,14 @@ if ! grep -qxF '"Audio"=""' "$WINEPREFIX/user.reg"; then
   wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1 ||
     fail "could not switch off the prefix's audio driver"
   log "audio driver switched off in $WINEPREFIX"
+fi
+
+# No crash dialog: a program that crashes ends, with its backtrace on standard error, instead of
+# waiting for a dialog nobody answers (a crashed tab host would hold its client and its test).
+if ! grep -qxF '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+    fail "could not switch off the prefix's crash dialog"
+  log "crash dialog switched off in $WINEPREFIX"
 fi
 
 dll="$build/standins/browser/BrowserStandin.dll"
