@@ -42,7 +42,7 @@ bool CGameHostController::StartHost(const std::wstring& url, const CDuiString& t
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     MarkStartForTesting("client-host-started");
-    ::CloseHandle(pi.hThread);
+    CScopedKernelHandle(pi.hThread).Close();  // only the process is watched
     m_tabs.AddStartedHost(pi.dwProcessId, GameTabKeyFromUrl(CDuiString(url.c_str())).Str());
     TWaitingHost waiting;
     waiting.processId = pi.dwProcessId;

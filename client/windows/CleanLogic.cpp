@@ -4,6 +4,7 @@
 
 #include "client/windows/ProcessPrivilege.h"
 #include "tools/TextTools.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ std::wstring WithoutTrailingSlashes(std::wstring path) {
 
 unsigned long long GetFolderSize(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
-    HANDLE find = ::FindFirstFileW((folder + L"\\*.*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return 0;
+    CScopedFindHandle find(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
+    if (!find) return 0;
     unsigned long long total = 0;
     do {
         const std::wstring name = entry.cFileName;
@@ -50,13 +51,12 @@ unsigned long long GetFolderSize(const std::wstring& folder) {
             total += GetFolderSize(path);
             continue;
         }
-        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) continue;
+        CScopedFileHandle file(
+            ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) continue;
         LARGE_INTEGER size = {};
-        if (::GetFileSizeEx(file, &size)) total += static_cast<unsigned long long>(size.QuadPart);
-        ::CloseHandle(file);
-    } while (::FindNextFileW(find, &entry));
-    ::FindClose(find);
+        if (::GetFileSizeEx(file.Get(), &size)) total += static_cast<unsigned long long>(size.QuadPart);
+    } while (::FindNextFileW(find.Get(), &entry));
     return total;
 }
 
@@ -92,19 +92,26 @@ std::wstring CleanResultText(bool cache, bool memory, bool cacheLeft, int cacheB
 DWORD MemoryLoadColor(int load) { return load < 70 ? 0xFF65BA04 : 0xFFFA7025; }
 const wchar_t* MemoryLoadTip(int load) { return load < 70 ? L"可用内存充足" : L"可用内存较少"; }
 
-int CountOpenableProcesses() {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
+bool ForEachOpenableProcess(const std::function<bool(DWORD, HANDLE)>& visit) {
+    CScopedFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-        HANDLE process = ::OpenProcess(kTrimAccess, FALSE, entry.th32ProcessID);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        CScopedKernelHandle process(::OpenProcess(kTrimAccess, FALSE, entry.th32ProcessID));
         if (!process) continue;
-        ::CloseHandle(process);
-        ++count;
+        if (!visit(entry.th32ProcessID, process.Get())) break;
     }
-    ::CloseHandle(snapshot);
+    return true;
+}
+
+int CountOpenableProcesses() {
+    int count = 0;
+    ForEachOpenableProcess([&count](DWORD, HANDLE) {
+        ++count;
+        return true;
+    });
     return count;
 }
 

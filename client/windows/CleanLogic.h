@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // Bytes of every file below the folder (UTF-16 path); links and junctions below it count as
@@ -34,7 +35,11 @@ const wchar_t* MemoryLoadTip(int load);
 
 // The rights a process is opened with to empty its working set.
 constexpr DWORD kTrimAccess = PROCESS_SET_QUOTA | PROCESS_QUERY_INFORMATION;
-// The processes of a Toolhelp snapshot that open with kTrimAccess; 0 when the snapshot fails.
+// Calls visit(process id, process handle) for each process of a Toolhelp snapshot that opens with
+// kTrimAccess, until visit returns false; the handle is closed after the call. False when the
+// snapshot could not be taken.
+bool ForEachOpenableProcess(const std::function<bool(DWORD, HANDLE)>& visit);
+// The processes ForEachOpenableProcess visits; 0 when the snapshot fails.
 int CountOpenableProcesses();
 // Enables "SeDebugPrivilege" in the process token, so that more processes open; false on failure.
 bool EnableDebugPrivilege();

@@ -1,7 +1,6 @@
 #include "client/windows/CleanWnd.h"
 
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include "client/core/ThreadJoin.h"
 #include "client/windows/CleanLogic.h"
@@ -67,24 +66,14 @@ void* MeasureCacheSize(void* argument) {
 
 // Returns false when the job was cancelled.
 bool TrimProcesses(CCleanWnd::TCleanJob& job) {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return true;
     int done = 0;
     bool cancelled = false;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-        HANDLE process = ::OpenProcess(kTrimAccess, FALSE, entry.th32ProcessID);
-        if (!process) continue;
-        Trimmer()(entry.th32ProcessID, process);
-        ::CloseHandle(process);
+    ForEachOpenableProcess([&](DWORD processId, HANDLE process) {
+        Trimmer()(processId, process);
         ::PostMessageW(job.window, WM_PROGRESS, static_cast<WPARAM>(++done), 0);
-        if (job.cancel) {
-            cancelled = true;
-            break;
-        }
-    }
-    ::CloseHandle(snapshot);
+        cancelled = job.cancel;
+        return !cancelled;
+    });
     return !cancelled;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/TextTools.h"
 #include "tools/disk/DeviceNames.h"
 #include "tools/http/HttpRequestByCurl.h"
+#include "tools/system/ScopedHandle.h"
 
 namespace {
 // Two records (the gift and the add-account window) may write the same game-list file at once;
@@ -148,12 +149,14 @@ bool IsPlainGameId(const std::string& gid) {
 bool IsCacheFresh(double fileDate, double nowDate) { return DateSpanOf(nowDate - fileDate).totalHours <= 3; }
 
 bool IsCacheFileFresh(const std::string& path) {
-    HANDLE file = ::CreateFileW(AnsiToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
     FILETIME written = {};
-    const bool haveTime = ::GetFileTime(file, nullptr, nullptr, &written) != FALSE;
-    ::CloseHandle(file);
+    bool haveTime = false;
+    {
+        CScopedFileHandle file(::CreateFileW(AnsiToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return false;
+        haveTime = ::GetFileTime(file.Get(), nullptr, nullptr, &written) != FALSE;
+    }
     FILETIME local = {};
     SYSTEMTIME time = {};
     if (!haveTime || !::FileTimeToLocalFileTime(&written, &local) || !::FileTimeToSystemTime(&local, &time))

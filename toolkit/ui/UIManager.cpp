@@ -37,8 +37,10 @@ bool IsAbsolutePath(const wchar_t* p) {
 }
 
 bool ReadWholeFile(const CDuiString& path, std::vector<unsigned char>& out) {
-    HANDLE h = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    CScopedFileHandle file(
+        ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    HANDLE h = file.Get();
     LARGE_INTEGER size;
     bool ok = ::GetFileSizeEx(h, &size) && size.QuadPart < 512LL * 1024 * 1024;
     if (ok) {
@@ -47,7 +49,6 @@ bool ReadWholeFile(const CDuiString& path, std::vector<unsigned char>& out) {
         ok = out.empty() || (::ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &read, nullptr) &&
                              read == out.size());
     }
-    ::CloseHandle(h);
     return ok;
 }
 
