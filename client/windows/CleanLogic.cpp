@@ -73,11 +73,6 @@ bool IsCacheFolderSafeToDelete(const std::wstring& folder, const std::wstring& l
 
 std::wstring SelectedTypesText(int count) { return FormatWString(L"已选择%d项清理类型", count); }
 
-bool IsLinkOrReparsePoint(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(WithoutTrailingSlashes(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 std::wstring CleanResultText(bool cache, bool memory, bool cacheLeft, int cacheBefore, int cacheAfter, int loadBefore,
                              int loadAfter) {
     if (cache && memory && cacheLeft) return FormatWString(L"缓存未清理，增加%d%%可用内存", loadBefore - loadAfter);

@@ -18,8 +18,6 @@ int SizeInMiB(unsigned long long bytes);
 // True when folder is an absolute path ("X:\...") strictly below localAppData, without "." or
 // ".." parts, and no drive root: the only cache folder the cleaner deletes.
 bool IsCacheFolderSafeToDelete(const std::wstring& folder, const std::wstring& localAppData);
-// True when the entry itself is a link or another reparse point: the cleaner leaves it alone.
-bool IsLinkOrReparsePoint(const std::wstring& path);
 
 // "已选择%d项清理类型".
 std::wstring SelectedTypesText(int count);

@@ -44,10 +44,6 @@ bool IsLinkOrJunction(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-bool IsLinkOrJunctionPath(const std::wstring& path) {
-    return IsLinkOrJunction(GetFileAttributesW(WithoutTrailingSlash(path).c_str()));
-}
-
 std::wstring CurrentDirectory() {
     DWORD size = GetCurrentDirectoryW(0, nullptr);
     for (int attempt = 0; attempt < 3 && size > 0; ++attempt) {
@@ -99,6 +95,10 @@ std::wstring ParentOf(const std::wstring& directory) {
 }
 
 }  // namespace
+
+bool IsLinkOrReparsePoint(const std::wstring& path) {
+    return IsLinkOrJunction(GetFileAttributesW(WithoutTrailingSlash(path).c_str()));
+}
 
 std::wstring CStdDiskObject::GetLastErrorText() { return m_errorText; }
 
@@ -275,7 +275,7 @@ bool CStdDiskObject::DeleteFilesIn(const std::wstring& directory) {
     if (!NormalizedDirectoryOf(directory, folder))
         return false;
     // A folder link is never emptied: its files are another folder's.
-    if (IsLinkOrJunctionPath(folder)) {
+    if (IsLinkOrReparsePoint(folder)) {
         SetErrnoText(EACCES, folder);
         return false;
     }
@@ -285,7 +285,7 @@ bool CStdDiskObject::DeleteFilesIn(const std::wstring& directory) {
     for (const std::wstring& name : names) {
         const std::wstring file = folder + name;
         // A file link stays: deleting it may reach what it points to (under Wine it does).
-        if (IsLinkOrJunctionPath(file))
+        if (IsLinkOrReparsePoint(file))
             continue;
         Show(name);
         if (_wunlink(file.c_str()) != 0) {
@@ -318,7 +318,7 @@ bool CStdDiskObject::DeleteDirectoryTree(const std::wstring& directory) {
     std::wstring folder;
     if (!NormalizedDirectoryOf(directory, folder))
         return false;
-    if (IsLinkOrJunctionPath(folder)) {
+    if (IsLinkOrReparsePoint(folder)) {
         SetErrnoText(EACCES, folder);
         return false;
     }
@@ -327,7 +327,7 @@ bool CStdDiskObject::DeleteDirectoryTree(const std::wstring& directory) {
         return false;
     for (auto it = subdirectories.rbegin(); it != subdirectories.rend(); ++it) {
         // A link below stays where it is; the folder that holds it then cannot be removed.
-        if (IsLinkOrJunctionPath(*it))
+        if (IsLinkOrReparsePoint(*it))
             continue;
         if (!DeleteDirectory(*it))
             return false;

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// True when the entry at path (a trailing backslash allowed) is marked as a symbolic link,
+// junction or other reparse point.
+bool IsLinkOrReparsePoint(const std::wstring& path);
+
 class CStdDiskObject {
 public:
     explicit CStdDiskObject(HWND feedbackWindow = nullptr) : m_feedbackWindow(feedbackWindow) {}
