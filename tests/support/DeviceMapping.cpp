@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "WineHost.h"
 #include "tools/system/ScopedHandle.h"
 #include "tools/text/TextConvert.h"
 
@@ -14,21 +15,6 @@ namespace {
 
 constexpr DWORD kMappingWaitMs = 5000;
 
-bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
-
-// The Unix path of a Windows path (Wine's kernel32 export), empty when there is none.
-std::string UnixPathOf(const std::wstring& path) {
-    using UnixFileName = char*(__cdecl*)(const wchar_t*);
-    auto unixName = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName) return std::string();
-    char* name = unixName(path.c_str());
-    if (!name) return std::string();
-    std::string result = name;
-    ::HeapFree(::GetProcessHeap(), 0, name);
-    return result;
-}
-
 // The prefix's folder of device links.
 std::string DosDevicesFolder() {
     const char* prefix = std::getenv("WINEPREFIX");
@@ -36,19 +22,6 @@ std::string DosDevicesFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) + "/.wine/dosdevices" : std::string();
 }
-
-// Runs a Unix program of the host (Wine starts it without waiting for it to end).
-bool StartUnixProgram(const wchar_t* program, std::wstring commandLine) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CScopedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
-    return true;
-}
-
-std::wstring Quoted(const std::string& unixPath) { return L"\"" + AnsiToWide(unixPath) + L"\""; }
 
 bool SameFile(const std::wstring& a, const std::wstring& b) {
     auto identity = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
@@ -74,14 +47,14 @@ bool WaitForMapping(const std::wstring& device, const std::wstring& file, bool m
 
 CDeviceMappedToFile::CDeviceMappedToFile(const std::wstring& device, const std::wstring& file)
     : m_device(device), m_file(file) {
-    if (UnderWine()) {
+    if (RunsUnderWine()) {
         const std::string target = UnixPathOf(file);
         const std::string folder = DosDevicesFolder();
         if (target.empty() || folder.empty()) return;
         std::string name = WideToAnsi(device);
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         m_unixLink = folder + "/" + name;
-        if (!StartUnixProgram(L"Z:\\bin\\ln", L"ln -sfn " + Quoted(target) + L" " + Quoted(m_unixLink))) return;
+        if (!StartHostProgram("/bin/ln", {"-sfn", "--", target, m_unixLink})) return;
     } else if (!::DefineDosDeviceW(DDD_RAW_TARGET_PATH, device.c_str(), (L"\\??\\" + file).c_str())) {
         return;
     }
@@ -90,7 +63,7 @@ CDeviceMappedToFile::CDeviceMappedToFile(const std::wstring& device, const std::
 
 CDeviceMappedToFile::~CDeviceMappedToFile() {
     if (!m_unixLink.empty()) {
-        if (StartUnixProgram(L"Z:\\bin\\rm", L"rm -f " + Quoted(m_unixLink))) WaitForMapping(m_device, m_file, false);
+        if (StartHostProgram("/bin/rm", {"-f", "--", m_unixLink})) WaitForMapping(m_device, m_file, false);
     } else if (m_mapped) {
         ::DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_RAW_TARGET_PATH | DDD_EXACT_MATCH_ON_REMOVE, m_device.c_str(),
                            (L"\\??\\" + m_file).c_str());

@@ -1,5 +1,7 @@
 #include "GdiObjects.h"
 
+#include "WineHost.h"
+
 #include <windows.h>
 #include <winternl.h>
 
@@ -21,11 +23,6 @@ struct WineGdiHandleEntry {
 };
 static_assert(sizeof(WineGdiHandleEntry) == 24, "Wine's GDI handle entry");
 const int kWineGdiHandles = 0x10000;
-
-bool RunsUnderWine() {
-    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
 
 int WineGdiObjects() {
 #ifdef _WIN64
