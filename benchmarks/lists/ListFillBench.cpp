@@ -11,8 +11,8 @@
 #include "BenchTiming.h"
 #include "MessagePump.h"
 #include "UIlib.h"
-#include "client/windows/ListChooser.h"
-#include "client/windows/ListService.h"
+#include "client/windows/lists/ListChooser.h"
+#include "client/windows/lists/ListService.h"
 #include "tools/TextTools.h"
 
 namespace {

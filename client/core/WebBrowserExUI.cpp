@@ -1,6 +1,6 @@
 #include "client/core/WebBrowserExUI.h"
 
-#include "client/core/LoginWnd.h"
+#include "client/core/login/LoginWnd.h"
 #include "client/core/PageTargets.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "client/windows/MainWindowLink.h"
 
 #include "BuildSettings.h"
-#include "client/core/ClientStartup.h"
-#include "client/core/MainFrameWnd.h"
+#include "client/app/ClientStartup.h"
+#include "client/core/mainwnd/MainFrameWnd.h"
 #include "client/core/controls/BrowserTabUI.h"
-#include "client/windows/ListService.h"
+#include "client/windows/lists/ListService.h"
 
 HWND MainWindowHandle() {
     if (!g_mainFrame) return nullptr;

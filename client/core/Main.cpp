@@ -1,6 +1,0 @@
-// Entry of the client program Lantrel.
-#include <windows.h>
-
-#include "client/core/ClientStartup.h"
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return RunClient(instance); }
