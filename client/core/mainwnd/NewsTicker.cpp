@@ -2,20 +2,17 @@
 
 #include "common/WindowMessages.h"
 #include "client/core/PageTargets.h"
-#include "client/core/ThreadJoin.h"
 #include "client/core/controls/RollUpTextUI.h"
 #include "tools/text/TextConvert.h"
 
 namespace {
 
-void* NewsDelayThread(void* arg) {
-    HWND main = static_cast<HWND>(arg);
+void NewsDelayThread(const CWorkerThread& delay) {
     for (int i = 0; i < CNewsTicker::kDelaySteps; ++i) {
         pthread_testcancel();
         ::Sleep(CNewsTicker::kDelayStepMs);
     }
-    ::PostMessageW(main, WM_NEXT_NEWS, 0, 0);
-    return nullptr;
+    delay.Post(WM_NEXT_NEWS);
 }
 
 }  // namespace
@@ -56,7 +53,7 @@ void CNewsTicker::OnRollEnd() {
     // The newest delay is the one kept; an older one still waiting is ended first so that no
     // thread is left unjoined.
     Stop();
-    if (pthread_create(&m_delayThread, nullptr, &NewsDelayThread, m_mainWnd) == 0) m_delayStarted = true;
+    m_delayThread.Start(m_mainWnd, &NewsDelayThread);
 }
 
 void CNewsTicker::OpenLink() const {
@@ -64,8 +61,4 @@ void CNewsTicker::OpenLink() const {
     OpenInIE(m_news[m_index].link);
 }
 
-void CNewsTicker::Stop() {
-    if (!m_delayStarted) return;
-    CancelAndJoinPumpingSends(m_delayThread);
-    m_delayStarted = false;
-}
+void CNewsTicker::Stop() { m_delayThread.Stop(); }

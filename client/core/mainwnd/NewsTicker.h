@@ -10,11 +10,11 @@
 #pragma once
 
 #include <windows.h>
-#include <pthread.h>
 
 #include <vector>
 
 #include "client/core/UserInfo.h"
+#include "client/core/WorkerThread.h"
 
 class CControlUI;
 class CRollUpTextUI;
@@ -54,6 +54,5 @@ private:
     HWND m_mainWnd = nullptr;
     CRollUpTextUI* m_pRollText = nullptr;
     int m_index = -1;
-    pthread_t m_delayThread = {};
-    bool m_delayStarted = false;
+    CWorkerThread m_delayThread{CWorkerThread::EStop::AtCancellationPoints};
 };

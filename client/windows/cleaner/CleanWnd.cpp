@@ -2,23 +2,21 @@
 
 #include <shlobj.h>
 
-#include "client/core/ThreadJoin.h"
+#include <atomic>
+
 #include "client/windows/cleaner/CleanLogic.h"
 #include "tools/DiskObject.h"
 #include "tools/TextTools.h"
 
 struct CCleanWnd::TCleanJob {
-    HWND window = nullptr;
     std::wstring cacheFolder;
     bool cache = false;
     bool memory = false;
-    std::atomic<bool> cancel{false};
     std::atomic<int> cacheBefore{0};  // written by the worker before it deletes
     std::atomic<bool> cacheLeft{false};  // the folder is not one the cleaner may delete
 };
 
 struct CCleanWnd::TSizeJob {
-    HWND window = nullptr;
     std::wstring cacheFolder;
     bool afterClean = false;
     std::atomic<int> size{0};
@@ -57,43 +55,39 @@ std::wstring ShellFolder(int csidl) {
     return path;
 }
 
-void* MeasureCacheSize(void* argument) {
-    auto* job = static_cast<CCleanWnd::TSizeJob*>(argument);
-    job->size = SizeInMiB(GetFolderSize(job->cacheFolder));
-    ::PostMessageW(job->window, WM_CACHE_SIZE, static_cast<WPARAM>(job->size.load()), 0);
-    return nullptr;
+void MeasureCacheSize(const CWorkerThread& worker, CCleanWnd::TSizeJob& job) {
+    job.size = SizeInMiB(GetFolderSize(job.cacheFolder));
+    worker.Post(WM_CACHE_SIZE, static_cast<WPARAM>(job.size.load()));
 }
 
-// Returns false when the job was cancelled.
-bool TrimProcesses(CCleanWnd::TCleanJob& job) {
+// Returns false when the clean was cancelled.
+bool TrimProcesses(const CWorkerThread& worker) {
     int done = 0;
     bool cancelled = false;
     ForEachOpenableProcess([&](DWORD processId, HANDLE process) {
         Trimmer()(processId, process);
-        ::PostMessageW(job.window, WM_PROGRESS, static_cast<WPARAM>(++done), 0);
-        cancelled = job.cancel;
+        worker.Post(WM_PROGRESS, static_cast<WPARAM>(++done));
+        cancelled = worker.StopRequested();
         return !cancelled;
     });
     return !cancelled;
 }
 
-void* CleanCacheAndMemory(void* argument) {
-    auto* job = static_cast<CCleanWnd::TCleanJob*>(argument);
-    if (job->cache) {
+void CleanCacheAndMemory(const CWorkerThread& worker, CCleanWnd::TCleanJob& job) {
+    if (job.cache) {
         // Measured before anything goes, so the freed size is what this clean removed.
-        job->cacheBefore = SizeInMiB(GetFolderSize(job->cacheFolder));
-        ::PostMessageW(job->window, WM_CACHE_SIZE, static_cast<WPARAM>(job->cacheBefore.load()), 0);
-        job->cacheLeft = !IsCacheFolderSafeToDelete(job->cacheFolder, ShellFolder(CSIDL_LOCAL_APPDATA)) ||
-                         IsLinkOrReparsePoint(job->cacheFolder);
-        if (!job->cacheLeft) CStdDiskObject().DeleteDirectoryTree(job->cacheFolder);
+        job.cacheBefore = SizeInMiB(GetFolderSize(job.cacheFolder));
+        worker.Post(WM_CACHE_SIZE, static_cast<WPARAM>(job.cacheBefore.load()));
+        job.cacheLeft = !IsCacheFolderSafeToDelete(job.cacheFolder, ShellFolder(CSIDL_LOCAL_APPDATA)) ||
+                        IsLinkOrReparsePoint(job.cacheFolder);
+        if (!job.cacheLeft) CStdDiskObject().DeleteDirectoryTree(job.cacheFolder);
     }
-    if (job->cancel) return nullptr;
-    if (job->memory) {
-        ::PostMessageW(job->window, WM_MEMORY_CLEAN_STARTED, 0, 0);
-        if (!TrimProcesses(*job)) return nullptr;
+    if (worker.StopRequested()) return;
+    if (job.memory) {
+        worker.Post(WM_MEMORY_CLEAN_STARTED);
+        if (!TrimProcesses(worker)) return;
     }
-    ::PostMessageW(job->window, WM_CLEAN_DONE, 0, 0);
-    return nullptr;
+    worker.Post(WM_CLEAN_DONE);
 }
 
 }  // namespace
@@ -110,9 +104,8 @@ CCleanWnd::CCleanWnd() = default;
 
 CCleanWnd::~CCleanWnd() {
     // A window destroyed without WM_CLOSE still lets its workers end before their jobs go.
-    if (m_cleanJob) m_cleanJob->cancel = true;
-    WaitForCleanWorker();
-    WaitForSizeWorker();
+    m_cleanWorker.Stop();
+    m_sizeWorker.Join();
 }
 
 LPCTSTR CCleanWnd::GetWindowClassName() const { return WindowIds::kClean.className; }
@@ -155,25 +148,20 @@ int CCleanWnd::ShowMemoryLoad() {
 }
 
 void CCleanWnd::WaitForSizeWorker() {
-    if (!m_sizeStarted) return;
-    JoinPumpingSends(m_sizeThread);
-    m_sizeStarted = false;
+    if (!m_sizeWorker.IsStarted()) return;
+    m_sizeWorker.Join();
     if (m_sizeJob && m_sizeJob->afterClean) m_cacheAfter = m_sizeJob->size;
 }
 
-void CCleanWnd::WaitForCleanWorker() {
-    if (!m_cleanStarted) return;
-    JoinPumpingSends(m_cleanThread);
-    m_cleanStarted = false;
-}
+void CCleanWnd::WaitForCleanWorker() { m_cleanWorker.Join(); }
 
 void CCleanWnd::StartSizeWorker(bool afterClean) {
     WaitForSizeWorker();
     m_sizeJob.reset(new TSizeJob);
-    m_sizeJob->window = m_hWnd;
     m_sizeJob->cacheFolder = m_cacheFolder;
     m_sizeJob->afterClean = afterClean;
-    m_sizeStarted = pthread_create(&m_sizeThread, nullptr, &MeasureCacheSize, m_sizeJob.get()) == 0;
+    TSizeJob* job = m_sizeJob.get();
+    m_sizeWorker.Start(m_hWnd, [job](const CWorkerThread& worker) { MeasureCacheSize(worker, *job); });
 }
 
 void CCleanWnd::Notify(TNotifyUI& msg) {
@@ -213,12 +201,12 @@ void CCleanWnd::StartClean() {
     SetText(L"msg1", kCleanRunningText);
 
     m_cleanJob.reset(new TCleanJob);
-    m_cleanJob->window = m_hWnd;
     m_cleanJob->cacheFolder = m_cacheFolder;
     m_cleanJob->cache = cache;
     m_cleanJob->memory = memory;
-    m_cleanStarted = pthread_create(&m_cleanThread, nullptr, &CleanCacheAndMemory, m_cleanJob.get()) == 0;
-    if (!m_cleanStarted) OnCleanDone();
+    TCleanJob* job = m_cleanJob.get();
+    if (!m_cleanWorker.Start(m_hWnd, [job](const CWorkerThread& worker) { CleanCacheAndMemory(worker, *job); }))
+        OnCleanDone();
 }
 
 void CCleanWnd::OnCleanDone() {
@@ -238,7 +226,7 @@ void CCleanWnd::OnCleanDone() {
 }
 
 void CCleanWnd::CancelClean() {
-    if (m_cleanJob) m_cleanJob->cancel = true;
+    m_cleanWorker.RequestStop();
     Show(L"CancelBtn", false);
     Show(L"CleanBtn", true);
     StartSizeWorker(false);
@@ -263,7 +251,7 @@ LRESULT CCleanWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BOOL& b
             progress->SetValue(static_cast<int>(wParam));
     } else if (uMsg == WM_CLEAN_DONE) {
         // Only the end of this window's running clean counts; a foreign message is ignored.
-        if (m_cleanStarted) OnCleanDone();
+        if (m_cleanWorker.IsStarted()) OnCleanDone();
     }
     return 0;
 }

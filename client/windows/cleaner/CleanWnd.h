@@ -16,12 +16,11 @@
 #include "common/WindowMessages.h"
 #include "UIlib.h"
 
-#include <pthread.h>
-
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "client/core/WorkerThread.h"
 
 constexpr const wchar_t kCleanRunningText[] = L"正在清理中...";
 constexpr const wchar_t kCleanFinishedText[] = L"清理完成！";
@@ -66,12 +65,12 @@ private:
     void SetText(const wchar_t* name, const std::wstring& text);
 
     std::wstring m_cacheFolder;
-    pthread_t m_cleanThread{};
-    bool m_cleanStarted = false;
+    // Each job outlives its worker, which is declared after it. The clean worker is stopped by
+    // request: it holds process handles and files between its stopping points.
     std::unique_ptr<TCleanJob> m_cleanJob;
-    pthread_t m_sizeThread{};
-    bool m_sizeStarted = false;
+    CWorkerThread m_cleanWorker{CWorkerThread::EStop::OnRequest};
     std::unique_ptr<TSizeJob> m_sizeJob;
+    CWorkerThread m_sizeWorker{CWorkerThread::EStop::OnRequest};
     int m_loadAfter = 0;
     int m_loadBefore = 0;
     int m_cacheAfter = 0;

@@ -1,19 +1,15 @@
 #include "client/windows/clock/AlarmPoller.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "client/core/DateSpan.h"
-#include "client/core/ThreadJoin.h"
 #include "common/WindowMessages.h"
-
-pthread_t g_clockThread;
 
 namespace {
 
-// Only the UI thread starts and stops the poller; the poller reads the target, hence atomic.
-bool g_clockThreadStarted = false;
-std::atomic<HWND> g_alarmTarget{nullptr};
+// The main window of the last start, for a restart; only the UI thread uses it (the poller has
+// its own copy as its worker's window).
+HWND g_alarmTarget = nullptr;
 CConfigStore* g_testStore = nullptr;
 
 constexpr DWORD kCycleMs = 500;
@@ -25,13 +21,11 @@ double NowAsOleDate() {
     return OleDateFromSystemTime(now);
 }
 
-HWND Target() { return g_alarmTarget.load(); }
-
 // Outlives a poller, so that a restart in a daily clock's window does not fire it again. Only
 // the poller thread uses it, and a new poller starts only after the old one was joined.
 CDailyAlarmMemory g_daily;
 
-void* CheckAlarmClocks(void*) {
+void CheckAlarmClocks(const CWorkerThread& poller) {
     for (;;) {
         pthread_testcancel();
         ::Sleep(kCycleMs);
@@ -41,14 +35,14 @@ void* CheckAlarmClocks(void*) {
             const double now = NowAsOleDate();
             switch (DueAlarmOf(clock, now)) {
             case EAlarmKind::OneShot:
-                ::SendMessageW(Target(), WM_CLOCK_ALARM, static_cast<WPARAM>(i), 0);
+                poller.Send(WM_CLOCK_ALARM, static_cast<WPARAM>(i));
                 AlarmClockStore().DeleteClockIfUnchanged(i + 1, clock);
-                ::SendMessageW(Target(), WM_CLOCKS_CHANGED, 0, 0);
+                poller.Send(WM_CLOCKS_CHANGED);
                 ::Sleep(kAfterAlarmMs);
                 break;
             case EAlarmKind::Daily:
                 if (!g_daily.Take(i, clock, now)) break;
-                ::PostMessageW(Target(), WM_CLOCK_ALARM, static_cast<WPARAM>(i), 0);
+                poller.Post(WM_CLOCK_ALARM, static_cast<WPARAM>(i));
                 ::Sleep(kAfterAlarmMs);
                 break;
             case EAlarmKind::None:
@@ -56,10 +50,13 @@ void* CheckAlarmClocks(void*) {
             }
         }
     }
-    return nullptr;
 }
 
 }  // namespace
+
+// Never destroyed: a poller still running at the program's end (its main window was destroyed
+// without closing) is ended with the process, not joined while the store it reads is going.
+CWorkerThread& g_clockThread = *new CWorkerThread(CWorkerThread::EStop::AtCancellationPoints);
 
 EAlarmKind DueAlarmOf(const TClockInfo& clock, double now) {
     if (clock.strGameId.empty()) return EAlarmKind::None;
@@ -81,21 +78,16 @@ bool CDailyAlarmMemory::Take(int index, const TClockInfo& clock, double now) {
 CConfigStore& AlarmClockStore() { return g_testStore ? *g_testStore : CConfigStore::Instance(); }
 void SetAlarmClockStoreForTesting(CConfigStore* store) { g_testStore = store; }
 
-void StopAlarmPoller() {
-    if (!g_clockThreadStarted) return;
-    CancelAndJoinPumpingSends(g_clockThread);
-    g_clockThreadStarted = false;
-}
+void StopAlarmPoller() { g_clockThread.Stop(); }
 
 void StartAlarmPoller(HWND mainWindow) {
     StopAlarmPoller();
     g_alarmTarget = mainWindow;
-    g_clockThreadStarted = pthread_create(&g_clockThread, nullptr, &CheckAlarmClocks, nullptr) == 0;
+    g_clockThread.Start(mainWindow, &CheckAlarmClocks);
 }
 
 void RestartAlarmPoller() {
-    HWND target = Target();
-    if (target) StartAlarmPoller(target);
+    if (g_alarmTarget) StartAlarmPoller(g_alarmTarget);
 }
 
-bool IsAlarmPollerRunning() { return g_clockThreadStarted; }
+bool IsAlarmPollerRunning() { return g_clockThread.IsStarted(); }

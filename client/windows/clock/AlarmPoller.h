@@ -3,17 +3,17 @@
 // WM_CLOCK_ALARM (slot - 1), then deleted from the store (only while its slot still holds it) and
 // WM_CLOCKS_CHANGED is sent; a daily clock is posted as WM_CLOCK_ALARM at most once a day.
 // The poller takes cancellation only at the start of a cycle (after a finished 3-second pause).
-// Start, restart and stop run on the UI thread and join with JoinPumpingSends, so a poller
+// Start, restart and stop run on the UI thread, whose joins answer sent messages, so a poller
 // blocked in a SendMessage to the main window can finish while they wait.
 #pragma once
 
 #include <windows.h>
-#include <pthread.h>
 
+#include "client/core/WorkerThread.h"
 #include "client/core/config/ConfigStore.h"
 
-// The running poller (valid while one was started and not yet joined).
-extern pthread_t g_clockThread;
+// The poller's thread; stopped by cancellation.
+extern CWorkerThread& g_clockThread;
 
 // What a clock wants at `now` (both OLE dates in local time): nothing, a one-shot alarm (the
 // clock is then deleted) or a daily alarm. An empty slot wants nothing.

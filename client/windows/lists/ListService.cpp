@@ -96,20 +96,15 @@ double NowAsOleDate() {
     return OleDateFromSystemTime(now);
 }
 
-// Starts the record's thread; the caller holds the record's lock and has set running.
+// Starts the record's thread; the caller holds the record's lock and has seen running false.
 bool StartFetchThread(TListFetchState& fetch, void* (*procedure)(void*), void* record) {
-    if (fetch.joinable) {
-        // The previous thread has let go of the record (running is false); it is at most
-        // posting its message, so this join is short.
-        pthread_join(fetch.thread, nullptr);
-        fetch.joinable = false;
-    }
+    // A previous thread has let go of the record (running is false); it is at most posting its
+    // message, so the start's wait for it is short.
     fetch.running = true;
-    if (pthread_create(&fetch.thread, nullptr, procedure, record) != 0) {
+    if (!fetch.worker.Start(nullptr, [procedure, record](const CWorkerThread&) { procedure(record); })) {
         fetch.running = false;
         return false;
     }
-    fetch.joinable = true;
     return true;
 }
 
@@ -123,17 +118,8 @@ TGameListInfo::~TGameListInfo() { WaitForListFetch(fetch); }
 
 TServerListInfo::~TServerListInfo() { WaitForListFetch(fetch); }
 
-void WaitForListFetch(TListFetchState& fetch) {
-    pthread_t thread{};
-    {
-        CRecordLock lock(fetch);
-        if (!fetch.joinable) return;
-        thread = fetch.thread;
-        fetch.joinable = false;
-    }
-    // Joined outside the lock: the thread takes it to hand over its result.
-    pthread_join(thread, nullptr);
-}
+// Joined outside the lock: the thread takes it to hand over its result.
+void WaitForListFetch(TListFetchState& fetch) { fetch.worker.Join(); }
 
 bool IsPlainGameId(const std::string& gid) {
     if (gid.empty()) return false;

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/core/WorkerThread.h"
+
 // (id, name) pairs in reply order; names in the system code page.
 using TListEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -36,7 +38,8 @@ struct TListSource {
     std::string dataDir;
 };
 
-// The shared fetch state of a record: one thread at a time, all fields under the mutex.
+// The shared fetch state of a record: one thread at a time, the fields under the mutex but the
+// worker, which only the thread that asks for lists starts and joins.
 struct TListFetchState {
     TListFetchState();
     ~TListFetchState();
@@ -45,9 +48,9 @@ struct TListFetchState {
 
     pthread_mutex_t mutex;
     TListSource source;
-    bool running = false;   // a fetch thread works on the record
-    bool joinable = false;  // thread holds a started thread not joined yet
-    pthread_t thread{};
+    bool running = false;  // a fetch thread works on the record
+    // A fetch is never stopped, only waited for; declared after the mutex, which it outlives.
+    CWorkerThread worker{CWorkerThread::EStop::OnRequest};
 };
 
 // The request and result record of a game-list fetch.
@@ -125,8 +128,8 @@ void PrintHttpTrace(const std::string& total, const std::string& received);
 std::string GameListCachePath(const std::string& dataDir);
 std::string ServerListCachePath(const std::string& dataDir, const std::string& gid, bool isNew);
 
-// The thread procedures (argument: the record; result null). They do the work described above
-// and post the ready message to the record's hwnd at the end, in every case.
+// The fetches that a record's worker runs (argument: the record; result null). They do the work
+// described above and post the ready message to the record's hwnd at the end, in every case.
 void* FetchGameList(void* record);
 void* FetchServerList(void* record);
 

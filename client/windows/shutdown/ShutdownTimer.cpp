@@ -1,21 +1,20 @@
 #include "client/windows/shutdown/ShutdownTimer.h"
 
 #include "client/core/DateSpan.h"
-#include "client/core/ThreadJoin.h"
 #include "client/windows/shared/ProcessPrivilege.h"
 #include "tools/TextTools.h"
 
 std::atomic<int> g_shutdownMode{0};
 SYSTEMTIME g_shutdownTime = {};
-pthread_t g_shutdownThread;
+// Never destroyed, like the alarm poller's: a timer still running at the program's end is ended
+// with the process.
+CWorkerThread& g_shutdownThread = *new CWorkerThread(CWorkerThread::EStop::AtCancellationPoints);
 
 namespace {
 
 constexpr DWORD kCycleMs = 500;
 // The span after the target in which the order is still carried out: 0.001 day.
 constexpr double kActWindowDays = 0.001;
-
-bool g_shutdownThreadStarted = false;
 
 void ExitWithSystem(UINT flags) {
     OSVERSIONINFOW version = {};
@@ -30,12 +29,12 @@ ShutdownAction& Action() {
     return action;
 }
 
-void* RunShutdownTimer(void*) {
+void RunShutdownTimer(const CWorkerThread&) {
     for (;;) {
         pthread_testcancel();
         ::Sleep(kCycleMs);
         const int mode = g_shutdownMode.load();
-        if (mode < 1 || mode > 3) return nullptr;
+        if (mode < 1 || mode > 3) return;
         SYSTEMTIME now;
         ::GetLocalTime(&now);
         switch (ShutdownStepAt(OleDateFromSystemTime(now), OleDateFromSystemTime(g_shutdownTime))) {
@@ -43,9 +42,9 @@ void* RunShutdownTimer(void*) {
             continue;
         case EShutdownStep::Act:
             Action()(ShutdownFlagsOf(mode));
-            return nullptr;
+            return;
         case EShutdownStep::Missed:
-            return nullptr;
+            return;
         }
     }
 }
@@ -82,18 +81,14 @@ EShutdownStep ShutdownStepAt(double now, double target) {
 
 bool EnableShutdownPrivilege() { return EnableProcessPrivilege(L"SeShutdownPrivilege"); }
 
-void StopShutdownTimer() {
-    if (!g_shutdownThreadStarted) return;
-    CancelAndJoinPumpingSends(g_shutdownThread);
-    g_shutdownThreadStarted = false;
-}
+void StopShutdownTimer() { g_shutdownThread.Stop(); }
 
 void StartShutdownTimer() {
     StopShutdownTimer();
-    g_shutdownThreadStarted = pthread_create(&g_shutdownThread, nullptr, &RunShutdownTimer, nullptr) == 0;
+    g_shutdownThread.Start(nullptr, &RunShutdownTimer);
 }
 
-bool IsShutdownTimerStarted() { return g_shutdownThreadStarted; }
+bool IsShutdownTimerStarted() { return g_shutdownThread.IsStarted(); }
 
 void SetShutdownActionForTesting(ShutdownAction action) {
     Action() = action ? std::move(action) : ShutdownAction(&ExitWithSystem);

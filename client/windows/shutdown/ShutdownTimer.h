@@ -6,17 +6,19 @@
 #pragma once
 
 #include <windows.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <functional>
 #include <string>
 
+#include "client/core/WorkerThread.h"
+
 // 0 no order, 1 shut down, 2 restart, 3 log off.
 extern std::atomic<int> g_shutdownMode;
 // The local target: year, month, day, hour and minute; the rest 0.
 extern SYSTEMTIME g_shutdownTime;
-extern pthread_t g_shutdownThread;
+// The timer's thread; stopped by cancellation.
+extern CWorkerThread& g_shutdownThread;
 
 // The ExitWindowsEx flags of a mode; 0 for no order.
 UINT ShutdownFlagsOf(int mode);
