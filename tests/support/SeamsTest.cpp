@@ -34,6 +34,37 @@ TEST(ClientMessageBox, TheTestsAnswerIsReturnedWithWhatTheBoxWouldHaveShown) {
     SetMessageBoxAnswerForTesting(nullptr);
 }
 
+TEST(ClientMessageBox, APlayerAnswersEachBoxByItsButtonsAndKeepsWhatItWasAsked) {
+    const struct {
+        UINT type;
+        int agreeing;
+        int declining;
+    } cases[] = {
+        {MB_ICONINFORMATION, IDOK, IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, IDOK, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDYES, IDNO},
+        {MB_YESNOCANCEL, IDYES, IDNO},
+        {MB_RETRYCANCEL | MB_ICONWARNING, IDRETRY, IDCANCEL},
+    };
+    CMessageBoxPlayerForTesting player;
+    for (const auto& c : cases) {
+        player.Agree(true);
+        EXPECT_EQ(ShowMessageBox(nullptr, L"问", L"提示", c.type), c.agreeing) << c.type;
+        player.Agree(false);
+        EXPECT_EQ(ShowMessageBox(nullptr, L"问", L"提示", c.type), c.declining) << c.type;
+    }
+    EXPECT_EQ(player.CountOf(L"问"), 2 * static_cast<int>(sizeof(cases) / sizeof(cases[0])));
+    player.Forget();
+    HWND owner = ::GetDesktopWindow();
+    ShowMessageBox(owner, L"热键有冲突，请重新设置！", L"提示", MB_ICONWARNING);
+    ASSERT_EQ(player.Asked().size(), 1u);
+    EXPECT_EQ(player.Asked()[0].owner, owner);
+    EXPECT_EQ(player.Asked()[0].text, L"热键有冲突，请重新设置！");
+    EXPECT_EQ(player.Asked()[0].caption, L"提示");
+    EXPECT_EQ(player.Asked()[0].type, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(player.CountOf(L"问"), 0);
+}
+
 using TestSupport::SystemTimeOf;
 
 TEST(LocalClock, ATestsTimeIsNowUntilItIsCleared) {

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "client/core/mainwnd/BossKey.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/PageTargets.h"
 #include "client/core/ProductNames.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr UINT kTrayIconId = 107;
 constexpr wchar_t kTrayTip[] = L"Kelvo游戏盒子";
-
-int ShowSystemMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    return ::MessageBoxW(owner, text, caption, type);
-}
-CMainFrameWnd::MessageBoxShow g_messageBox = &ShowSystemMessageBox;
 
 // Buttons and menu items that open a page of the user record in Internet Explorer.
 struct TPageCommand {
@@ -80,12 +76,6 @@ const TCommandButton kCommandItems[] = {
 };
 
 }  // namespace
-
-void CMainFrameWnd::SetMessageBoxForTesting(MessageBoxShow show) { g_messageBox = show ? show : &ShowSystemMessageBox; }
-
-int CMainFrameWnd::ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    return g_messageBox(owner, text, caption, type);
-}
 
 void CMainFrameWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == L"tabclosed") {

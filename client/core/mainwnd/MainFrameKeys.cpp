@@ -3,6 +3,7 @@
 // the bindings.
 #include "client/core/mainwnd/MainFrameKeys.h"
 
+#include "client/core/ClientMessageBox.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/mainwnd/GameWnd.h"
 #include "client/core/mainwnd/MainFrameWnd.h"

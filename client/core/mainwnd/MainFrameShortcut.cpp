@@ -7,6 +7,7 @@
 #include <shlwapi.h>
 
 #include "BuildSettings.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/mainwnd/DesktopShortcut.h"
 #include "client/core/JsonReply.h"

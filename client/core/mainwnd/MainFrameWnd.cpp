@@ -12,6 +12,7 @@
 #include "client/app/ClientStartup.h"
 #include "client/core/config/ConfigStore.h"
 #include "common/GameTabKey.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/JsonReply.h"
 #include "client/core/PageTargets.h"
 #include "client/app/SecondaryWindows.h"
@@ -36,11 +37,6 @@ namespace {
 
 constexpr UINT kMainIconId = 107;
 
-bool AskCloseQuestion(HWND owner) {
-    return ::MessageBoxW(owner, L"您是否确定要退出当前游戏？", L"提示", MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-CMainFrameWnd::CloseQuestion g_closeQuestion = &AskCloseQuestion;
-
 CDuiString Wide(const std::string& ansi) { return CDuiString(AnsiToWide(ansi)); }
 
 }  // namespace
@@ -64,11 +60,9 @@ int VipBadgeRow(const std::string& userLevel) {
     return n < kVipBadgeRows ? n : 0;
 }
 
-void CMainFrameWnd::SetCloseQuestionForTesting(CloseQuestion question) {
-    g_closeQuestion = question ? question : &AskCloseQuestion;
+bool CMainFrameWnd::ConfirmCloseGame(HWND owner) {
+    return ShowMessageBox(owner, L"您是否确定要退出当前游戏？", L"提示", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
-
-bool CMainFrameWnd::ConfirmCloseGame(HWND owner) { return g_closeQuestion(owner); }
 
 CMainFrameWnd::CMainFrameWnd() { g_mainFrame = this; }
 
@@ -413,7 +407,7 @@ void CMainFrameWnd::CloseGameTab(TNotifyUI& msg) {
     CDuiString name = msg.pSender->GetName();
     auto* tab = dynamic_cast<CBrowserTabUI*>(m_PaintManager.FindSubControlByName(m_pTabLayout, name));
     if (!tab) return;
-    if (tab->GetText().Find(L'-') > 0 && !g_closeQuestion(m_hWnd)) return;
+    if (tab->GetText().Find(L'-') > 0 && !ConfirmCloseGame(m_hWnd)) return;
     if (tab->IsSelected()) SelectHallTab();
     int index = m_gameTabs.FindByName(name);
     if (index >= 0) {

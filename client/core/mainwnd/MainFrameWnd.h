@@ -129,10 +129,6 @@ public:
     void IncrementRunCount();
     const std::wstring& ShortcutIconFolderForTesting() const { return m_shortcutIconFolder; }
 
-    // The answer of a message box the commands show (text, caption, type); the default shows it.
-    using MessageBoxShow = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
-    static void SetMessageBoxForTesting(MessageBoxShow show);
-    static int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
     // The command line HandleShortcutOption reads instead of the process's own (null: its own).
     static void SetCommandLineForTesting(const wchar_t* commandLine);
     // The folder desktop shortcuts go to instead of the user's desktop (null: the desktop).
@@ -141,10 +137,7 @@ public:
     const std::vector<TGameTabInfo>& GameTabs() const { return m_gameTabs.Records(); }
     CConfigStore* ConfigStore() const { return m_pConfig; }
 
-    // The answer of the close question of a game tab; the default asks with a message box.
-    using CloseQuestion = bool (*)(HWND owner);
-    static void SetCloseQuestionForTesting(CloseQuestion question);
-    // Asks that question (also for the close button of a detached game window).
+    // Asks the close question of a game tab (also for the close button of a detached game window).
     static bool ConfirmCloseGame(HWND owner);
 
     // Keys and window modes: the hot-key map and its global hot keys, the one key dispatch, the

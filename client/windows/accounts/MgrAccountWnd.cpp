@@ -1,6 +1,7 @@
 #include "client/windows/accounts/MgrAccountWnd.h"
 
 #include "BuildSettings.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/UserInfo.h"
 #include "client/windows/accounts/AccountRequests.h"
 #include "client/windows/accounts/AccountRules.h"
@@ -14,9 +15,8 @@ constexpr UINT kIconId = 107;
 constexpr int kRowHeight = 30;
 
 bool AskDeleteQuestion(HWND owner) {
-    return ::MessageBoxW(owner, kDeleteAccountQuestion, L"提示", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+    return ShowMessageBox(owner, kDeleteAccountQuestion, L"提示", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
 }
-CMgrAccountWnd::DeleteQuestion g_deleteQuestion = &AskDeleteQuestion;
 
 // A child with fixed attributes; texts from the player or the service are set apart, as texts.
 template <typename T>
@@ -47,10 +47,6 @@ void FitWidthToText(CPaintManagerUI& pm, CControlUI* label, int maxWidth) {
 }
 
 }  // namespace
-
-void CMgrAccountWnd::SetDeleteQuestionForTesting(DeleteQuestion question) {
-    g_deleteQuestion = question ? question : &AskDeleteQuestion;
-}
 
 CMgrAccountWnd::CMgrAccountWnd(CConfigStore* store, const std::string& serviceBase)
     : m_store(store ? store : &CConfigStore::Instance()),
@@ -92,7 +88,7 @@ void CMgrAccountWnd::OnClick(TNotifyUI& msg) {
     } else if (name.CompareNoCase(L"btnEnterGame") == 0) {
         EnterGame(msg.pSender);
     } else if (name.CompareNoCase(L"btnDel") == 0) {
-        if (RowAccount(msg.pSender) && g_deleteQuestion(m_hWnd)) DeleteAccount(msg.pSender);
+        if (RowAccount(msg.pSender) && AskDeleteQuestion(m_hWnd)) DeleteAccount(msg.pSender);
     } else if (name.CompareNoCase(L"btnEdit") == 0) {
         EditAccount(msg.pSender);
     } else if (name.CompareNoCase(L"btnReg") == 0) {

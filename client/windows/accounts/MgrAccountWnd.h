@@ -40,10 +40,6 @@ public:
     // The row of a control inside the list, or -1.
     int GetListRowIndex(CControlUI* control) const;
 
-    // The delete question; the default asks with a message box owned by the window.
-    using DeleteQuestion = bool (*)(HWND owner);
-    static void SetDeleteQuestionForTesting(DeleteQuestion question);
-
 private:
     const TAccountInfo* RowAccount(CControlUI* control) const;
     CListContainerElementUI* MakeRow(const TAccountInfo& account);

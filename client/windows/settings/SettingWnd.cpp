@@ -37,11 +37,6 @@ bool IsBindable(const std::string& code) {
     return false;
 }
 
-int DefaultNoticeBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    return ShowMessageBox(owner, text, caption, type);
-}
-CSettingWnd::NoticeBox g_noticeBox = &DefaultNoticeBox;
-
 std::wstring QuotedProgramPath() {
     wchar_t path[260] = {};
     ::GetModuleFileNameW(nullptr, path, 260);
@@ -54,8 +49,6 @@ void ShowStoredText(CPaintManagerUI& pm, CConfigStore& store, const char* code) 
 }
 
 }  // namespace
-
-void CSettingWnd::SetNoticeBoxForTesting(NoticeBox box) { g_noticeBox = box ? box : &DefaultNoticeBox; }
 
 CSettingWnd::CSettingWnd() { g_settingWnd = this; }
 
@@ -202,14 +195,14 @@ void CSettingWnd::RegisterGlobalKeys() {
     ShowRefusedKeys();
     // The tooltips of the main window and the detached windows must not name a refused key.
     if (refusalsChanged) RefreshHotKeyTooltips();
-    for (int i = 0; i < refused; ++i) g_noticeBox(m_hWnd, kHotKeyTakenText, kSettingNoticeCaption, MB_ICONWARNING);
+    for (int i = 0; i < refused; ++i) ShowMessageBox(m_hWnd, kHotKeyTakenText, kSettingNoticeCaption, MB_ICONWARNING);
 }
 
 void CSettingWnd::OnClick(TNotifyUI& msg) {
     if (!msg.pSender) return;
     CDuiString name = msg.pSender->GetName();
     if (name.CompareNoCase(L"closebtn") == 0) {
-        if (HasHotKeyConflict()) g_noticeBox(m_hWnd, kHotKeyConflictText, kSettingNoticeCaption, MB_ICONWARNING);
+        if (HasHotKeyConflict()) ShowMessageBox(m_hWnd, kHotKeyConflictText, kSettingNoticeCaption, MB_ICONWARNING);
         else PostMessage(WM_CLOSE);
         return;
     }

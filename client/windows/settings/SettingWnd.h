@@ -48,10 +48,6 @@ public:
     // The six edits show the stored texts again.
     void ShowStoredHotKeys();
 
-    // The warnings this window shows; the default is ShowMessageBox.
-    using NoticeBox = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
-    static void SetNoticeBoxForTesting(NoticeBox box);
-
     // Registers the two global hot keys again; a combination the system refuses is unbound and
     // the player is told, after the tooltips have stopped naming it.
     void RegisterGlobalKeys();

@@ -14,7 +14,9 @@
 #include <shobjidl.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "tests/client/core/mainwnd/MainFrameForTests.h"
 #include "ServiceLog.h"
 #include "WindowSearch.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/mainwnd/BossKey.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
@@ -39,17 +42,6 @@ namespace {
 
 using TestSupport::Pump;
 using TestSupport::PumpUntil;
-
-struct TShownBox {
-    HWND owner;
-    std::wstring text, caption;
-    UINT type;
-};
-std::vector<TShownBox> g_boxes;
-int RecordBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-    g_boxes.push_back({owner, text, caption, type});
-    return IDOK;
-}
 
 std::string ReadFileText(const std::wstring& path) {
     std::ifstream in(path.c_str(), std::ios::binary);
@@ -126,8 +118,8 @@ bool LoadLink(const std::wstring& file, TLink* link) {
 class MainFrameCommands : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        s_player = std::make_unique<CMessageBoxPlayerForTesting>();
         ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_mainwnd_test.exe"));
-        CMainFrameWnd::SetMessageBoxForTesting(&RecordBox);
         s_logs = TestEnv::MakeTempFolder(L"cmdlogs");
         ::SetEnvironmentVariableW(L"KELVO_STANDIN_LOG_DIR", (s_logs + L"\\").c_str());
         s_desktop = TestEnv::MakeTempFolder(L"desktop");
@@ -169,11 +161,13 @@ protected:
             ::DestroyWindow(s_main);
             Pump(200);
         }
-        CMainFrameWnd::SetMessageBoxForTesting(nullptr);
+        s_player.reset();
         CMainFrameWnd::SetDesktopFolderForTesting(nullptr);
         ::SetEnvironmentVariableW(L"KELVO_STANDIN_LOG_DIR", nullptr);
     }
-    void SetUp() override { g_boxes.clear(); }
+    void SetUp() override { s_player->Forget(); }
+    // The boxes the commands asked since the case began.
+    static const std::vector<CMessageBoxPlayerForTesting::TAskedBox>& Boxes() { return s_player->Asked(); }
 
     static CControlUI* Find(const wchar_t* name) { return s_frame->GetPaintManager()->FindControl(name); }
     static void Click(const wchar_t* name) {
@@ -223,6 +217,7 @@ protected:
     static inline std::wstring s_logs, s_desktop;
     static inline long long s_since = 0;
     static inline bool s_guideSeen = false;
+    static inline std::unique_ptr<CMessageBoxPlayerForTesting> s_player;
 };
 
 TEST_F(MainFrameCommands, FirstStartShowsTheGuideModallyAndStoresIt) {
@@ -457,11 +452,11 @@ TEST_F(MainFrameCommands, ScreenShotStartsClipmereAndTGBtnSaysComingSoon) {
     s_frame->StartScreenShot();  // the button sits on the game tool bar
     EXPECT_TRUE(LogGrowsWith(L"Clipmere.log", before, "Clipmere.exe"));
     s_frame->OnTGBtn();
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].text, L"托管\r\nComing Soon...");
-    EXPECT_EQ(g_boxes[0].caption, L":)");
-    EXPECT_EQ(g_boxes[0].owner, nullptr);
-    EXPECT_EQ(g_boxes[0].type, static_cast<UINT>(MB_ICONINFORMATION));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, L"托管\r\nComing Soon...");
+    EXPECT_EQ(Boxes()[0].caption, L":)");
+    EXPECT_EQ(Boxes()[0].owner, nullptr);
+    EXPECT_EQ(Boxes()[0].type, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 TEST_F(MainFrameCommands, SendToDesktopWritesALinkThatStartsTheClientIntoTheGame) {
@@ -470,9 +465,9 @@ TEST_F(MainFrameCommands, SendToDesktopWritesALinkThatStartsTheClientIntoTheGame
     ASSERT_GE(OpenGame(L"1002", L"7", L"Foo-Bar", L"S2"), 0);
     const long long since = TestSupport::LogSequence();
     Click(L"SendToDesktop");
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].text, L"桌面图标创建成功！");
-    EXPECT_EQ(g_boxes[0].owner, s_main);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, L"桌面图标创建成功！");
+    EXPECT_EQ(Boxes()[0].owner, s_main);
 
     TLink link;
     ASSERT_TRUE(LoadLink(s_desktop + L"\\Foo-Bar-S2.lnk", &link));
@@ -499,7 +494,7 @@ TEST_F(MainFrameCommands, SendToDesktopRefusesNamesThatBreakTheOptionAndLeavesNo
     Click(L"SendToDesktop");
     ASSERT_GE(OpenGame(L"1001", L"2", L"Pipe|Name", L"S2"), 0);
     Click(L"SendToDesktop");
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(TestSupport::LoggedRequests("/box/login/geticobygid", since).empty()) << "nothing fetched";
 
     // The service knows no icon of game 4242: the link is written, no empty icon file is kept.
@@ -507,16 +502,16 @@ TEST_F(MainFrameCommands, SendToDesktopRefusesNamesThatBreakTheOptionAndLeavesNo
     ASSERT_GE(OpenGame(L"4242", L"1", L"Nogame", L"S1"), 0);
     Click(L"SendToDesktop");
     EXPECT_EQ(::GetFileAttributesW((icons + L"4242.ico").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(Boxes().size(), 1u);
     Click(L"SendToDesktop");
     EXPECT_EQ(TestSupport::LoggedRequests("/box/login/geticobygid", since).size(), 2u) << "asked again";
 
     // The hall selected (the game tool bar with the button is hidden then): no game, no link.
-    g_boxes.clear();
+    s_player->Forget();
     Find(L"BrowserTabHome")->Activate();
     Pump(100);
     s_frame->CreateDesktopShortcut();
-    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // Names that are devices ("LPT9.x-S1.lnk", "lpt9.ico") are refused before anything is written:
@@ -531,10 +526,45 @@ TEST_F(MainFrameCommands, SendToDesktopRefusesDeviceNamesAndWritesNothingToTheDe
     Click(L"SendToDesktop");
     ASSERT_GE(OpenGame(L"lpt9", L"1", L"Printer", L"S1"), 0);  // the icon's name is the device
     Click(L"SendToDesktop");
-    EXPECT_TRUE(g_boxes.empty()) << "no success is reported";
+    EXPECT_TRUE(Boxes().empty()) << "no success is reported";
     EXPECT_TRUE(TestSupport::LoggedRequests("/box/login/geticobygid", since).empty());
     EXPECT_EQ(ReadFileText(canary), "canary");
     EXPECT_EQ(::GetFileAttributesW((s_desktop + L"\\Printer-S1.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Every box of the main window's commands, keys and shortcuts goes through the one seam of the
+// client's message boxes: a test that answers there sees each of them, with its text and owner.
+TEST_F(MainFrameCommands, EveryBoxOfTheCommandsKeysAndShortcutsIsAskedThroughTheClientsBoxes) {
+    ASSERT_GE(OpenGame(L"1002", L"7", L"Boxes", L"S7"), 0);
+    const struct {
+        const char* path;
+        std::function<void()> ask;
+        const wchar_t* text;
+        const wchar_t* caption;
+        bool ownedByMain;
+    } cases[] = {
+        {"the TGBtn command", [] { s_frame->OnTGBtn(); }, L"托管\r\nComing Soon...", L":)", false},
+        {"the key-macro action", [] { s_frame->OnAJ(); }, L"按键精灵\r\nComing Soon...", L":)", false},
+        {"a key bound to the key macro, through the key dispatch",
+         [] {
+             THotKeyInfo& binding = s_frame->HotKeys()[HotKeyCodes::kKeyMacro];
+             const std::string stored = binding.text;
+             binding.text = "F9";
+             s_frame->RunKeyAction(VK_F9);
+             binding.text = stored;
+         },
+         L"按键精灵\r\nComing Soon...", L":)", false},
+        {"a desktop shortcut written", [] { Click(L"SendToDesktop"); }, L"桌面图标创建成功！", L"提示", true},
+    };
+    for (const auto& c : cases) {
+        s_player->Forget();
+        c.ask();
+        ASSERT_EQ(Boxes().size(), 1u) << c.path;
+        EXPECT_EQ(Boxes()[0].text, c.text) << c.path;
+        EXPECT_EQ(Boxes()[0].caption, c.caption) << c.path;
+        EXPECT_EQ(Boxes()[0].owner, c.ownedByMain ? s_main : nullptr) << c.path;
+        EXPECT_EQ(Boxes()[0].type, static_cast<UINT>(MB_ICONINFORMATION)) << c.path;
+    }
 }
 
 // Last: it ends the client.

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "ToolkitForTests.h"
 #include "WindowPicture.h"
 #include "WindowSearch.h"
+#include "client/core/ClientMessageBox.h"
 #include "client/core/mainwnd/GameWnd.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
 #include "client/app/SecondaryWindows.h"
@@ -52,12 +54,7 @@ bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
     return PumpUntil([&] { return ::WaitForSingleObject(h.Get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
 }
 
-int g_questions = 0;
-bool g_answer = false;
-bool CountAndAnswer(HWND) {
-    ++g_questions;
-    return g_answer;
-}
+constexpr wchar_t kCloseQuestion[] = L"您是否确定要退出当前游戏？";
 
 // Stands in for the account manager: a window of its class and title that counts the
 // WM_GAME_TABS_CHANGED posted to it.
@@ -105,10 +102,11 @@ int CountNear(const std::vector<DWORD>& pixels, COLORREF colour) {
 class TabsRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        s_player = std::make_unique<CMessageBoxPlayerForTesting>();
+        s_player->Agree(false);
         ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_mainwnd_tabs_test.exe"));
         s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
         ASSERT_NE(s_frame, nullptr);
-        CMainFrameWnd::SetCloseQuestionForTesting(&CountAndAnswer);
         s_manager = MakeManagerStandIn();
         ASSERT_NE(s_manager, nullptr);
         s_user = AnsiToWide(g_userInfo.username);
@@ -120,7 +118,7 @@ protected:
         }
         for (HWND w : TestSupport::TopLevelWindows(kGameWndClassName, nullptr)) ::DestroyWindow(w);
         if (s_manager) ::DestroyWindow(s_manager);
-        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+        s_player.reset();
         CGameHostController::SetHostProgramForTesting(std::wstring());
     }
 
@@ -203,11 +201,15 @@ protected:
     static HWND s_main;
     static HWND s_manager;
     static std::wstring s_user;
+    static std::unique_ptr<CMessageBoxPlayerForTesting> s_player;
+    // How often the close question of a game was asked since the player last forgot.
+    static int Questions() { return s_player->CountOf(kCloseQuestion); }
 };
 CMainFrameWnd* TabsRoad::s_frame = nullptr;
 HWND TabsRoad::s_main = nullptr;
 HWND TabsRoad::s_manager = nullptr;
 std::wstring TabsRoad::s_user;
+std::unique_ptr<CMessageBoxPlayerForTesting> TabsRoad::s_player;
 
 TEST_F(TabsRoad, ADetachedGameChosenAgainComesForwardAndStaysInItsWindow) {
     ChooseFlameInTheHall();
@@ -288,28 +290,28 @@ TEST_F(TabsRoad, ADetachedWindowClosedByTheSystemAsksThenEndsItsGame) {
     const std::wstring flame = KeyOf(kFlame, L"双线1区");
 
     // Alt+F4 and a plain WM_CLOSE, answered No: nothing changes.
-    g_answer = false;
-    g_questions = 0;
+    s_player->Agree(false);
+    s_player->Forget();
     ::SetForegroundWindow(game);
     Pump(100);
     ::PostMessageW(game, WM_SYSKEYDOWN, VK_F4, (1 << 29) | 1);
     Pump(300);
-    EXPECT_EQ(g_questions, 1) << "Alt+F4 did not ask";
+    EXPECT_EQ(Questions(), 1) << "Alt+F4 did not ask";
     ::SendMessageW(game, WM_SYSCOMMAND, SC_CLOSE, 0);  // the taskbar's Close
     ::PostMessageW(game, WM_CLOSE, 0, 0);
     Pump(300);
-    EXPECT_EQ(g_questions, 3);
+    EXPECT_EQ(Questions(), 3);
     ASSERT_TRUE(::IsWindow(game));
     ASSERT_EQ(Tabs().size(), 2u);
     EXPECT_TRUE(Tabs()[0].detached);
     EXPECT_EQ(::GetParent(host), game);
 
     // Answered Yes: the window, the tab and the host go, and the account manager looks again.
-    g_answer = true;
+    s_player->Agree(true);
     g_tabsChanged = 0;
     ::PostMessageW(game, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(game); }, 3000));
-    EXPECT_EQ(g_questions, 4);
+    EXPECT_EQ(Questions(), 4);
     ASSERT_EQ(Tabs().size(), 1u);
     EXPECT_EQ(IndexOf(flame), -1);
     EXPECT_TRUE(ProcessEnds(pid, 8000)) << "the closed game's host still runs";
@@ -332,12 +334,12 @@ TEST_F(TabsRoad, MergingBackClosesTheWindowWithoutAQuestionAndKeepsTheGame) {
     HWND game = Detach(dragon);
     ASSERT_NE(game, nullptr);
     HWND host = Tabs()[IndexOf(dragon)].hostWnd;
-    g_questions = 0;
+    s_player->Forget();
     ::SetActiveWindow(game);
     Pump(100);
     ASSERT_TRUE(TestSupport::ClickByName(game, L"StandAlone"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(game); }, 3000));
-    EXPECT_EQ(g_questions, 0);
+    EXPECT_EQ(Questions(), 0);
     const int index = IndexOf(dragon);
     ASSERT_GE(index, 0);
     EXPECT_FALSE(Tabs()[index].detached);
@@ -349,7 +351,7 @@ TEST_F(TabsRoad, MergingBackClosesTheWindowWithoutAQuestionAndKeepsTheGame) {
     game = Detach(dragon);
     ASSERT_NE(game, nullptr);
     const DWORD pid = ProcessOf(host);
-    g_answer = true;
+    s_player->Agree(true);
     ::SetForegroundWindow(game);
     Pump(100);
     ::PostMessageW(game, WM_SYSKEYDOWN, VK_F4, (1 << 29) | 1);
@@ -511,7 +513,7 @@ TEST_F(TabsRoad, ReadyReportsOtherThanAHostsOwnFirstOneAreIgnored) {
     std::vector<DWORD> pids;
     for (const TGameTabInfo& r : Tabs())
         if (r.hostWnd && r.hostWnd != silent) pids.push_back(ProcessOf(r.hostWnd));
-    g_answer = true;
+    s_player->Agree(true);
     while (!Tabs().empty()) {
         TNotifyUI msg;
         msg.sType = L"tabclosed";

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -203,15 +204,6 @@ void PressWith(const std::vector<WORD>& modifiers, UINT vk, HWND target) {
 }
 void Press(UINT vk, HWND target) { PressWith({}, vk, target); }
 
-struct TNotice {
-    std::wstring text;
-};
-std::vector<TNotice> g_notices;
-int RecordNotice(HWND, const wchar_t* text, const wchar_t*, UINT) {
-    g_notices.push_back({text});
-    return IDOK;
-}
-
 // The toolkit window object of a window of this process.
 CPaintManagerUI* PaintManagerOf(HWND window) {
     auto* object = reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -230,9 +222,6 @@ LRESULT CALLBACK WatchSends(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-bool AnswerYes(HWND) { return true; }
-bool AnswerNo(HWND) { return false; }
-
 std::wstring AutoRunValue() {
     std::wstring value;
     if (RegReadString(HKEY_CURRENT_USER, kAutoRunKey, kAutoRunValueName, value, 1024) != 1) return L"(none)";
@@ -244,6 +233,7 @@ protected:
     static void SetUpTestSuite() {
         StartCaseWatchdog();
         StartCase("KeysRoad set-up");
+        s_player = std::make_unique<CMessageBoxPlayerForTesting>();
         CWaitNote note("the login and the first main window");
         ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_mainwnd_keys_test.exe"));
         CConfigStore& store = CConfigStore::Instance();
@@ -251,7 +241,6 @@ protected:
         for (const char* code : kStoredCodes) store.SetHotKeyText(code, "");
         s_closeExit = store.GetCloseExit();
         s_autoLogin = store.GetAutoLogin();
-        CSettingWnd::SetNoticeBoxForTesting(&RecordNotice);
         s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
         ASSERT_NE(s_frame, nullptr);
         EndCase();
@@ -272,8 +261,7 @@ protected:
         store.SetAutoLogin(s_autoLogin);
         store.SetAutoRun(false);
         RegRemoveValue(HKEY_CURRENT_USER, kAutoRunKey, kAutoRunValueName);
-        CSettingWnd::SetNoticeBoxForTesting(nullptr);
-        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+        s_player.reset();
         EndCase();
     }
 
@@ -331,13 +319,23 @@ protected:
         return rc;
     }
 
+    // The settings window's notices among the boxes asked since the player last forgot them.
+    static std::vector<std::wstring> Notices() {
+        std::vector<std::wstring> texts;
+        for (const CMessageBoxPlayerForTesting::TAskedBox& box : s_player->Asked())
+            if (box.text == kHotKeyConflictText || box.text == kHotKeyTakenText) texts.push_back(box.text);
+        return texts;
+    }
+
     static CMainFrameWnd* s_frame;
     static HWND s_main;
     static bool s_closeExit;
     static bool s_autoLogin;
+    static std::unique_ptr<CMessageBoxPlayerForTesting> s_player;
 };
 CMainFrameWnd* KeysRoad::s_frame = nullptr;
 HWND KeysRoad::s_main = nullptr;
+std::unique_ptr<CMessageBoxPlayerForTesting> KeysRoad::s_player;
 bool KeysRoad::s_closeExit = false;
 bool KeysRoad::s_autoLogin = false;
 
@@ -489,7 +487,7 @@ TEST_F(KeysRoad, ResetPromptLooksRight) {
 TEST_F(KeysRoad, ConflictKeepsTheWindowOpenAndDefersTheGlobalKeys) {
     HWND settings = SettingWindow();
     ASSERT_NE(settings, nullptr);
-    g_notices.clear();
+    s_player->Forget();
     CaptureInto(L"QL", VK_F5);  // the refresh key is taken
     EXPECT_EQ(Stored("QL"), L"F5");
     // While the conflict lasts a new boss key is stored but the old registration stays.
@@ -499,8 +497,8 @@ TEST_F(KeysRoad, ConflictKeepsTheWindowOpenAndDefersTheGlobalKeys) {
     EXPECT_FALSE(HeldByAnotherProgram(0, VK_F10));
     ASSERT_TRUE(TestSupport::ClickByName(settings, L"closebtn"));
     Pump(200);
-    ASSERT_EQ(g_notices.size(), 1u);
-    EXPECT_EQ(g_notices[0].text, kHotKeyConflictText);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0], kHotKeyConflictText);
     EXPECT_TRUE(::IsWindow(settings));
     // Clearing the conflict registers both keys from the stored texts.
     CaptureInto(L"QL", VK_DELETE);
@@ -513,19 +511,19 @@ TEST_F(KeysRoad, ConflictKeepsTheWindowOpenAndDefersTheGlobalKeys) {
     CaptureInto(L"QL", VK_F10);
     ASSERT_TRUE(TestSupport::ClickByName(settings, L"closebtn"));
     Pump(200);
-    EXPECT_EQ(g_notices.size(), 2u);
+    EXPECT_EQ(Notices().size(), 2u);
     EXPECT_TRUE(::IsWindow(settings));
     CaptureInto(L"QL", VK_DELETE);
-    EXPECT_EQ(g_notices.size(), 2u);
+    EXPECT_EQ(Notices().size(), 2u);
 }
 
 TEST_F(KeysRoad, CombinationHeldByAnotherProgramIsNotShownAsBound) {
     ASSERT_NE(SettingWindow(), nullptr);
-    g_notices.clear();
+    s_player->Forget();
     PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F12);
     CaptureInto(L"YC", VK_F12);
-    ASSERT_EQ(g_notices.size(), 1u);
-    EXPECT_EQ(g_notices[0].text, kHotKeyTakenText);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0], kHotKeyTakenText);
     EXPECT_EQ(Stored("YC"), L"无");
     EXPECT_STREQ(Setting(L"YC")->GetText(), L"无");
     EXPECT_FALSE(HeldByAnotherProgram(0, VK_F10));  // the old boss key went with the rebinding
@@ -943,12 +941,12 @@ TEST_F(KeysRoad, ClosingADetachedGameAsksThenEndsItsHostAndItsTab) {
     HWND host = s_frame->GameTabs()[1].hostWnd;
     DWORD pid = 0;
     ::GetWindowThreadProcessId(host, &pid);
-    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerNo);
+    s_player->Agree(false);
     ASSERT_TRUE(TestSupport::ClickByName(game, L"closebtn"));
     Pump(200);
     EXPECT_TRUE(::IsWindow(game));
     EXPECT_EQ(s_frame->GameTabs().size(), 2u);
-    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    s_player->Agree(true);
     ASSERT_TRUE(TestSupport::ClickByName(game, L"closebtn"));
     Pump(200);
     EXPECT_EQ(s_frame->GameTabs().size(), 1u);
@@ -974,14 +972,14 @@ TEST_F(KeysRoad, RefusedCombinationIsNamedByNoTooltip) {
     ASSERT_EQ(Stored("QP"), L"F11");
     EXPECT_STREQ(pm->FindControl(L"Boss")->GetToolTip(), (L"老板来了?【Alt+" + d + L"】隐藏").c_str());
     ASSERT_NE(OpenSettings(), nullptr);
-    g_notices.clear();
+    s_player->Forget();
     PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F12);
     CaptureInto(L"YC", VK_F12);
     CaptureInto(L"QP", VK_F12);
     ::TerminateProcess(holder.hProcess, 0);
     ::WaitForSingleObject(holder.hProcess, 5000);
     ::CloseHandle(holder.hProcess);
-    EXPECT_EQ(g_notices.size(), 2u);
+    EXPECT_EQ(Notices().size(), 2u);
     EXPECT_EQ(Stored("YC"), L"无");
     EXPECT_EQ(Stored("QP"), L"无");
     // The refused key went from every button that named a binding.
@@ -1025,17 +1023,12 @@ TEST_F(KeysRoad, StartWithAKeyHeldElsewhereKeepsTheBindingAndSaysSo) {
     const std::wstring d = KeyNameOfVk('D').Str();
     CConfigStore::Instance().SetHotKeyText("YC", WideToAnsi(L"Alt + " + d));
     CConfigStore::Instance().SetHotKeyText("QP", "F11");
-    std::vector<std::wstring> boxes;
-    SetMessageBoxAnswerForTesting([&](HWND, const wchar_t* text, const wchar_t*, UINT) {
-        boxes.push_back(text);
-        return IDOK;
-    });
-    g_notices.clear();
+    s_player->Forget();
     PROCESS_INFORMATION holder = HoldElsewhere(0, VK_F11);
     s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
     ASSERT_NE(s_frame, nullptr);
-    for (const std::wstring& box : boxes) EXPECT_NE(box, kHotKeyTakenText);
-    EXPECT_TRUE(g_notices.empty());
+    for (const CMessageBoxPlayerForTesting::TAskedBox& box : s_player->Asked()) EXPECT_NE(box.text, kHotKeyTakenText);
+    EXPECT_TRUE(Notices().empty());
     EXPECT_EQ(Stored("QP"), L"F11");
     EXPECT_TRUE(s_frame->IsGlobalHotKeyRefused("QP"));
     EXPECT_FALSE(s_frame->IsGlobalHotKeyRefused("YC"));
@@ -1049,8 +1042,7 @@ TEST_F(KeysRoad, StartWithAKeyHeldElsewhereKeepsTheBindingAndSaysSo) {
     EXPECT_STREQ(Setting(L"QP")->GetToolTip(), kHotKeyTakenText);
     EXPECT_STREQ(Setting(L"YC")->GetToolTip(), L"");
     TestSupport::WindowPicture(settings).SaveBeside(L"settings-key-taken.bmp");
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerForTesting(nullptr);
+    EXPECT_TRUE(s_player->Asked().empty());
     ::TerminateProcess(holder.hProcess, 0);
     ::WaitForSingleObject(holder.hProcess, 5000);
     ::CloseHandle(holder.hProcess);
@@ -1061,7 +1053,7 @@ TEST_F(KeysRoad, StartWithAKeyHeldElsewhereKeepsTheBindingAndSaysSo) {
     EXPECT_STREQ(Setting(L"HotKeyHint")->GetText(), L"点击输入框后按下新的组合键");
     EXPECT_STREQ(Setting(L"QP")->GetToolTip(), L"");
     EXPECT_STREQ(Main(L"FullScreenBtn")->GetToolTip(), L"全屏游戏，按【F11】键退出全屏！");
-    EXPECT_TRUE(g_notices.empty());
+    EXPECT_TRUE(Notices().empty());
     CloseSettings();
 }
 

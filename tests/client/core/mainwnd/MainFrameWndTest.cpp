@@ -24,6 +24,7 @@
 #include "TestEnvironment.h"
 #include "ToolkitForTests.h"
 #include "WindowSearch.h"
+#include "client/core/ClientMessageBox.h"
 #include "tests/client/core/controls/ControlTestWindow.h"
 #include "tests/client/core/mainwnd/MainFrameForTests.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
@@ -95,9 +96,6 @@ bool ProcessEnds(DWORD pid, DWORD timeoutMs) {
     return PumpUntil([&] { return ::WaitForSingleObject(h.Get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
 }
 
-bool AnswerYes(HWND) { return true; }
-bool AnswerNo(HWND) { return false; }
-
 TEST(MainFrameUserArea, AvatarPictureOnlyForTheNumbersTheSkinsHave) {
     struct Case {
         const char* itype;
@@ -121,6 +119,7 @@ TEST(MainFrameUserArea, BadgeRowIsTheLevelWhenTheBadgeHasIt) {
 class MainFrameRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        s_player = std::make_unique<CMessageBoxPlayerForTesting>();
         ASSERT_TRUE(MainFrameForTests::SetUpClient(kProgramName));
         s_frame = MainFrameForTests::OpenMainFrame(&s_main, &Pump);
         ASSERT_NE(s_main, nullptr);
@@ -130,7 +129,7 @@ protected:
             ::DestroyWindow(s_main);
             Pump(200);
         }
-        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+        s_player.reset();
     }
 
     static CPaintManagerUI& PM() { return *s_frame->GetPaintManager(); }
@@ -181,9 +180,11 @@ protected:
 
     static CMainFrameWnd* s_frame;
     static HWND s_main;
+    static std::unique_ptr<CMessageBoxPlayerForTesting> s_player;
 };
 CMainFrameWnd* MainFrameRoad::s_frame = nullptr;
 HWND MainFrameRoad::s_main = nullptr;
+std::unique_ptr<CMessageBoxPlayerForTesting> MainFrameRoad::s_player;
 
 const wchar_t kGame[] = L"烈焰传奇";
 
@@ -428,13 +429,17 @@ TEST_F(MainFrameRoad, ClosingATabAsksThenEndsItsHostAndSelectsTheHall) {
     tab->Selected(true);
     Pump(100);
 
-    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerNo);
+    s_player->Forget();
+    s_player->Agree(false);
     ClickCloseBox(tab);
     ASSERT_EQ(s_frame->GameTabs().size(), 2u);
     EXPECT_TRUE(tab->IsSelected());
     EXPECT_TRUE(::IsWindow(host));
+    ASSERT_EQ(s_player->Asked().size(), 1u);
+    EXPECT_EQ(s_player->Asked()[0].text, L"您是否确定要退出当前游戏？");
+    EXPECT_EQ(s_player->Asked()[0].owner, s_main);
 
-    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    s_player->Agree(true);
     ClickCloseBox(tab);
     ASSERT_EQ(s_frame->GameTabs().size(), 1u);
     EXPECT_TRUE(static_cast<CBrowserTabUI*>(Find(L"BrowserTabHome"))->IsSelected());
@@ -563,7 +568,7 @@ protected:
 };
 
 TEST_F(MainFrameHostEnd, TabsClosedBeforeTheirHostsReportedLeaveNoHostRunning) {
-    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    s_player->Agree(true);
     ASSERT_TRUE(s_frame->GameTabs().empty());
     const std::wstring url = GameUrl(L"1001", L"1", kGame, L"双线1区", L"关得快");
     std::vector<TStartedHost> closed;
@@ -609,7 +614,7 @@ TEST_F(MainFrameHostEnd, TabsClosedBeforeTheirHostsReportedLeaveNoHostRunning) {
 }
 
 TEST_F(MainFrameHostEnd, AHostThatNeverReportsIsEndedWhenItsTimeIsUpOrWhenItsTabClosesLater) {
-    CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
+    s_player->Agree(true);
     CGameHostController::SetHostProgramForTesting(FakeHostProgram());
     TStartedHost early =
         OpenTabAndTakeItsHost(GameUrl(L"1001", L"1", kGame, L"双线1区", L"静默甲") + L"&fakehost=silent",

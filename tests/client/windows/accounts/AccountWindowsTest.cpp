@@ -17,6 +17,7 @@
 #include "Accessibility.h"
 #include "MessagePump.h"
 #include "ServiceLog.h"
+#include "client/core/ClientMessageBox.h"
 #include "tests/client/core/mainwnd/MainFrameForTests.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
@@ -50,8 +51,6 @@ TAccountInfo Account(const char* mainUser, const std::string& user, const char* 
     a.strNote = Ansi(note);
     return a;
 }
-
-bool AnswerYes(HWND) { return true; }
 
 // message_poster.exe, another process, posts one message to hwnd; its exit code (0: posted).
 DWORD PostFromAnotherProcess(HWND hwnd, UINT message, LPARAM lParam) {
@@ -104,8 +103,7 @@ protected:
         g_userInfo.uid = "10002";
         g_userInfo.box_page = TestEnv::ServiceUrl("/box/hall?uid=10002");
         g_userInfo.game_url = TestEnv::ServiceUrl("/box/hall/games?uid=10002");
-        CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
-        CMgrAccountWnd::SetDeleteQuestionForTesting(&AnswerYes);
+        s_player = std::make_unique<CMessageBoxPlayerForTesting>();
         PrepareMainFrameStartForTesting(L"client_windows_account_test.exe");
         s_frame = new CMainFrameWnd;
         s_main = s_frame->Create(nullptr, WindowIds::kMainFrame.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
@@ -118,8 +116,7 @@ protected:
             ::DestroyWindow(s_main);
             TestSupport::Pump(300);
         }
-        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
-        CMgrAccountWnd::SetDeleteQuestionForTesting(nullptr);
+        s_player.reset();
     }
 
     void SetUp() override {
@@ -204,6 +201,7 @@ protected:
 
     static CMainFrameWnd* s_frame;
     static HWND s_main;
+    static std::unique_ptr<CMessageBoxPlayerForTesting> s_player;  // agrees to every question
     std::wstring m_folder;
     std::unique_ptr<CConfigStore> m_store;
     std::string m_scope;
@@ -211,6 +209,7 @@ protected:
 };
 CMainFrameWnd* AccountWindows::s_frame = nullptr;
 HWND AccountWindows::s_main = nullptr;
+std::unique_ptr<CMessageBoxPlayerForTesting> AccountWindows::s_player;
 
 TEST_F(AccountWindows, AddAccountStoresOnlyWhatTheServiceAccepts) {
     CAddAccountWnd* wnd = OpenAddWindow();
@@ -586,8 +585,12 @@ TEST_F(AccountWindows, ManagerDeletesAndHandsAnEditToTheAddWindow) {
     // Deleting the player's last account leaves the other player's: the manager stays, empty.
     wnd = OpenManager();
     ASSERT_NE(wnd, nullptr);
+    s_player->Forget();
     ASSERT_TRUE(RowControl(wnd, 0, L"btnDel")->Activate());
     ASSERT_EQ(Rows(wnd)->GetCount(), 1);
+    ASSERT_EQ(s_player->Asked().size(), 1u);
+    EXPECT_EQ(s_player->Asked()[0].text, kDeleteAccountQuestion);
+    EXPECT_EQ(s_player->Asked()[0].owner, wnd->GetHWND());
     ASSERT_TRUE(RowControl(wnd, 0, L"btnDel")->Activate());
     EXPECT_EQ(Rows(wnd)->GetCount(), 0);
     TestSupport::Pump(200);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "Accessibility.h"
 #include "MessagePump.h"
@@ -15,6 +16,7 @@
 #include "SkinForTests.h"
 #include "TestEnvironment.h"
 #include "WindowSearch.h"
+#include "client/core/ClientMessageBox.h"
 #include "tests/client/core/mainwnd/MainFrameForTests.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
 #include "client/app/SecondaryWindows.h"
@@ -32,20 +34,18 @@ namespace {
 
 using TestSupport::PumpUntil;
 
-bool AnswerYes(HWND) { return true; }
-
 class PageWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        s_player = std::make_unique<CMessageBoxPlayerForTesting>();
         ASSERT_TRUE(MainFrameForTests::SetUpClient(L"client_page_windows_test.exe"));
-        CMainFrameWnd::SetCloseQuestionForTesting(&AnswerYes);
         s_frame = MainFrameForTests::OpenMainFrame(&s_main, [](DWORD ms) { TestSupport::Pump(ms); });
         ASSERT_NE(s_frame, nullptr);
     }
     static void TearDownTestSuite() {
         if (s_main && ::IsWindow(s_main)) ::DestroyWindow(s_main);
         TestSupport::Pump(300);
-        CMainFrameWnd::SetCloseQuestionForTesting(nullptr);
+        s_player.reset();
     }
     void TearDown() override {
         for (const TWindowIdentity* id : {&WindowIds::kSign, &WindowIds::kMsg, &WindowIds::kGift, &WindowIds::kHead,
@@ -69,9 +69,11 @@ protected:
 
     static CMainFrameWnd* s_frame;
     static HWND s_main;
+    static std::unique_ptr<CMessageBoxPlayerForTesting> s_player;  // agrees to every question
 };
 CMainFrameWnd* PageWindows::s_frame = nullptr;
 HWND PageWindows::s_main = nullptr;
+std::unique_ptr<CMessageBoxPlayerForTesting> PageWindows::s_player;
 
 TEST(PageWindowAddress, OnlyWebAddressesAreShown) {
     struct Case {
