@@ -24,7 +24,7 @@
 #include "client/windows/gift/GiftWnd.h"
 #include "client/windows/head/HeadWnd.h"
 #include "client/core/controls/HeadUI.h"
-#include "client/windows/pages/PageWindows.h"
+#include "client/windows/pages/PageWnd.h"
 #include "common/WindowMessages.h"
 #include "tools/TextTools.h"
 
