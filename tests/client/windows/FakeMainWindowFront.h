@@ -1,6 +1,6 @@
 // A small stand-in of the main window for the window tests that do not drive the real one: the
-// test's own window as its handle, the answers the test sets, and what the windows asked of it.
-// Installed as the front for its lifetime.
+// test's own window as its handle and the answers the test sets; what the windows ask it to do
+// does nothing. Installed as the front for its lifetime.
 #pragma once
 
 #include <string>
@@ -19,12 +19,12 @@ public:
     CConfigStore* ConfigStore() const override { return store; }
     bool SelectedGameTabIds(std::string& gid, std::string& sid) const override;
     std::vector<CDuiString> GameTabTexts() const override { return tabTexts; }
-    void OpenGameUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void OpenGameUrl(const std::string&) override {}
     std::string ServiceBase() const override { return serviceBase; }
     std::string DataFolder() const override { return dataFolder; }
     CWebBrowserEventHandler* BrowserEventHandler() override { return nullptr; }
     bool ControlScreenRect(const wchar_t*, RECT&) const override { return false; }
-    void ToggleFullScreen() override { ++fullScreenToggles; }
+    void ToggleFullScreen() override {}
     bool RunKeyAction(UINT) override { return false; }
     THotKeyMap& HotKeys() override { return hotKeys; }
     bool IsGlobalHotKeyRefused(const std::string&) const override { return false; }
@@ -40,9 +40,6 @@ public:
     std::string serviceBase;  // the build's service unless the test sets another
     std::string dataFolder;
     THotKeyMap hotKeys;
-    // What they asked.
-    std::vector<std::string> openedUrls;
-    int fullScreenToggles = 0;
 
 private:
     HWND m_window;
