@@ -1,6 +1,5 @@
 #include "client/core/mainwnd/MainFrameWnd.h"
 
-
 #include <shlobj.h>
 
 #include <cwchar>
@@ -14,7 +13,6 @@
 #include "client/core/UserInfo.h"
 #include "client/core/WebBrowserExUI.h"
 #include "client/core/controls/BrowserTabUI.h"
-#include "client/core/controls/ClientControls.h"
 #include "client/core/controls/HeadUI.h"
 #include "client/core/controls/RollUpTextUI.h"
 #include "json/json.h"
