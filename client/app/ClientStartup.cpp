@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include "client/app/MainWindowParts.h"
 #include "client/core/login/LoginWnd.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
 #include "common/SkinArchive.h"
@@ -38,7 +39,10 @@ bool CheckSingleInstance() {
 
 void SetupSkin() { UseSkinArchiveResource(L"IDR_ZIPRES"); }
 
-void RunMainWindowStep() { RunMainFrameWindow(); }
+void RunMainWindowStep() {
+    InstallMainWindowParts();
+    RunMainFrameWindow();
+}
 
 int RunClient(HINSTANCE instance) {
     MarkStartForTesting("client-main");

@@ -5,12 +5,7 @@
 
 #include <windows.h>
 
-#include <string>
-
-// Set by a completed login (defined with the login window).
-extern bool g_loginOk;
-// The product's "\Data" folder; filled by the main window (defined with it).
-extern std::string g_dataDir;
+#include "client/core/login/LoginWnd.h"  // g_loginOk
 
 // The client's single-instance mutex name (a local kernel object).
 constexpr const wchar_t kSingleInstanceMutexName[] = L"{7C1A9E52-3B84-4D6F-9E20-5A8C1B7D3F46}";

@@ -1,5 +1,6 @@
 #include "client/core/WebBrowserExUI.h"
 
+#include "client/core/controls/ClientControls.h"
 #include "client/core/login/LoginWnd.h"
 #include "client/core/PageTargets.h"
 
@@ -85,3 +86,8 @@ IExternalTargets* CWebBrowserExUI::SetExternalTargetsForTesting(IExternalTargets
 }
 
 }  // namespace lantrel
+
+CControlUI* CreateClientWindowControl(LPCTSTR elementName) {
+    if (elementName && CDuiString(elementName).CompareNoCase(L"WebBrowserEx") == 0) return new lantrel::CWebBrowserExUI;
+    return CreateClientControl(elementName);
+}

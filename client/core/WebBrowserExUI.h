@@ -37,3 +37,7 @@ public:
 
 // The product's targets of the page functions.
 IExternalTargets& ProductExternalTargets();
+
+// The builder callback of the client's windows that show pages: the browser control for
+// "WebBrowserEx", else the client's own skin elements (CreateClientControl); null for any other name.
+CControlUI* CreateClientWindowControl(LPCTSTR elementName);

@@ -1,6 +1,5 @@
 #include "client/core/login/LoginWnd.h"
 
-#include "client/app/ClientStartup.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/login/LoginLogic.h"
 #include "client/core/login/LoginNetworkErrorWnd.h"

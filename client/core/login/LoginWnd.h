@@ -70,6 +70,8 @@ private:
 
 // The most recently built login window (cleared when a change-user window frees itself).
 extern CLoginWnd* g_loginWnd;
+// Set by a completed login.
+extern bool g_loginOk;
 
 // The document host answers shared by the login window, the login pop-up and the main window's
 // browser: the browser's own context menu, no 3-D borders and no scroll bars.

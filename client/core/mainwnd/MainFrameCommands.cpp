@@ -2,9 +2,6 @@
 // menu items; the tray icon, the boss key's members and the small commands without windows.
 #include "client/core/mainwnd/MainFrameWnd.h"
 
-#include "client/windows/clock/ClockOpeners.h"
-#include "client/windows/clock/ClockTipWnd.h"
-
 #include <shellapi.h>
 
 #include "BuildSettings.h"
@@ -13,7 +10,7 @@
 #include "client/core/config/ConfigStore.h"
 #include "client/core/PageTargets.h"
 #include "client/core/ProductNames.h"
-#include "client/app/SecondaryWindows.h"
+#include "client/core/mainwnd/MainWindowFeatures.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
 #include "tools/TextTools.h"
@@ -143,8 +140,12 @@ LRESULT CMainFrameWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_CLOCKS_CHANGED:
         if (HWND manager = FindWindowByIdentity(WindowIds::kMgrClock)) ::SendMessageW(manager, WM_CLOCKS_CHANGED, 0, 0);
         break;
-    case WM_CLOCK_ALARM: ::OnClockAlarm(wParam); break;
-    case WM_ADD_CLOCK_PRESET: ::OpenAddClockWithPreset(m_hWnd); break;
+    case WM_CLOCK_ALARM:
+        if (IMainWindowFeatures* features = MainWindowFeatures()) features->OnClockAlarm(wParam);
+        break;
+    case WM_ADD_CLOCK_PRESET:
+        if (IMainWindowFeatures* features = MainWindowFeatures()) features->OpenAddClockWithPreset(m_hWnd);
+        break;
     case WM_OPEN_ADD_ACCOUNT: OpenAddAccountWnd(); break;
     case WM_OPEN_MGR_ACCOUNT: OpenMgrAccountWnd(); break;
     case WM_NEXT_NEWS: m_news.ShowNext(); break;
@@ -236,21 +237,23 @@ void CMainFrameWnd::StartScreenShot() {
 
 // Secondary windows -------------------------------------------------------------------------------
 
-void CMainFrameWnd::OpenChangeUser() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kChangeUser); }
-void CMainFrameWnd::OpenClockWnd() { ::OpenClockWnd(m_hWnd); }
-void CMainFrameWnd::OpenShutdownWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kShutdown); }
-void CMainFrameWnd::OpenCloseTipWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kCloseTip); }
-void CMainFrameWnd::OpenHeadWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kHead); }
-void CMainFrameWnd::OpenAboutWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kAbout); }
-void CMainFrameWnd::OpenUpdateWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kUpdate); }
-void CMainFrameWnd::OpenSettingWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kSetting); }
-void CMainFrameWnd::OpenAddAccountWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kAddAccount); }
-void CMainFrameWnd::OpenMgrAccountWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kMgrAccount); }
-void CMainFrameWnd::OpenSignWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kSign); }
-void CMainFrameWnd::OpenGiftWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kGift); }
+void CMainFrameWnd::OpenChangeUser() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kChangeUser); }
+void CMainFrameWnd::OpenClockWnd() {
+    if (IMainWindowFeatures* features = MainWindowFeatures()) features->OpenClockWnd(m_hWnd);
+}
+void CMainFrameWnd::OpenShutdownWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kShutdown); }
+void CMainFrameWnd::OpenCloseTipWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kCloseTip); }
+void CMainFrameWnd::OpenHeadWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kHead); }
+void CMainFrameWnd::OpenAboutWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kAbout); }
+void CMainFrameWnd::OpenUpdateWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kUpdate); }
+void CMainFrameWnd::OpenSettingWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kSetting); }
+void CMainFrameWnd::OpenAddAccountWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kAddAccount); }
+void CMainFrameWnd::OpenMgrAccountWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kMgrAccount); }
+void CMainFrameWnd::OpenSignWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kSign); }
+void CMainFrameWnd::OpenGiftWnd() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kGift); }
 
 void CMainFrameWnd::OpenMsgWnd() {
-    if (!OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kMsg)) return;
+    if (!OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kMsg)) return;
     // Opening the messages clears the badge.
     if (m_pMsgBox) m_pMsgBox->SetAttribute(L"msgcount", L"0");
 }

@@ -1,15 +1,8 @@
 // Full screen: the main window drops its header and foot, maximizes, lets the selected attached
-// game fill the work area and shows the full-screen bar (CFullScreenToolWnd) at the top centre.
+// game fill the work area and shows the full-screen bar at the top centre.
 #include "client/core/mainwnd/MainFrameWnd.h"
 #include "client/core/controls/BrowserTabUI.h"
-#include "client/windows/fullscreen/FullScreenToolWnd.h"
-
-namespace {
-
-constexpr DWORD kFullScreenBarStyle = 0x96C80000;    // WS_POPUP | WS_VISIBLE | ... | WS_SYSMENU
-constexpr DWORD kFullScreenBarExStyle = 0x88;        // WS_EX_TOPMOST | WS_EX_TOOLWINDOW
-
-}  // namespace
+#include "client/core/mainwnd/MainWindowFeatures.h"
 
 void CMainFrameWnd::ToggleFullScreen() {
     // Hidden by the boss key (or to the tray): switching now would show the hidden client.
@@ -25,12 +18,8 @@ void CMainFrameWnd::ToggleFullScreen() {
         for (const TGameTabInfo& r : m_gameTabs.Records())
             if (!r.detached && r.tab && r.tab->IsSelected() && r.hostWnd)
                 CGameHostController::MoveHostWindow(r.hostWnd, 0, 0, work.right - work.left, work.bottom - work.top);
-        if (!FindWindowByIdentity(WindowIds::kFullScreenTool)) {
-            auto* bar = new CFullScreenToolWnd;
-            if (bar->Create(m_hWnd, WindowIds::kFullScreenTool.title, kFullScreenBarStyle,
-                            kFullScreenBarExStyle))
-                bar->MoveDown();
-        }
+        IMainWindowFeatures* features = MainWindowFeatures();
+        if (features && !FindWindowByIdentity(WindowIds::kFullScreenTool)) features->OpenFullScreenBar(m_hWnd);
         return;
     }
     m_fullScreen = false;

@@ -7,7 +7,7 @@
 #include "client/core/config/ConfigStore.h"
 #include "client/core/mainwnd/GameWnd.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
-#include "client/app/SecondaryWindows.h"
+#include "client/core/mainwnd/MainWindowFeatures.h"
 #include "tools/text/TextConvert.h"
 
 namespace {
@@ -30,18 +30,6 @@ bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYS
 }  // namespace
 
 bool HasHotKeyConflict() { return g_mainFrame && HasHotKeyConflict(g_mainFrame->HotKeys()); }
-
-CDuiString HotKeyTooltipText(CConfigStore& store, const std::string& code, const wchar_t* formatWithKey,
-                             const wchar_t* plainText, bool heldElsewhere) {
-    const std::string stored = store.GetHotKeyText(code);
-    if (stored == kNoHotKeyText) return CDuiString(plainText);
-    CDuiString key(AnsiToWide(stored));
-    key.Replace(L" ", L"");
-    CDuiString text(formatWithKey);
-    text.Replace(L"%s", key);
-    if (heldElsewhere) text += CDuiString(L"\r\n") + kHotKeyTakenText;
-    return text;
-}
 
 void RefreshHotKeyTooltips() {
     if (!g_mainFrame) return;
@@ -158,7 +146,7 @@ void CMainFrameWnd::OnAJ() {
     ShowMessageBox(nullptr, L"按键精灵\r\nComing Soon...", L":)", MB_ICONINFORMATION);
 }
 
-void CMainFrameWnd::OnQL() { OpenSecondaryWindow(m_hWnd, m_PaintManager, SecondaryWindows::kClean); }
+void CMainFrameWnd::OnQL() { OpenSecondaryWindow(m_hWnd, m_PaintManager, ESecondaryWindow::kClean); }
 
 void CMainFrameWnd::OnDL() {
     HWND active = ::GetActiveWindow();

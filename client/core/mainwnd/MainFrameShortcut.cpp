@@ -14,7 +14,7 @@
 #include "client/core/ProductNames.h"
 #include "client/core/UserInfo.h"
 #include "client/core/controls/BrowserTabUI.h"
-#include "client/windows/guide/GuideWnd.h"
+#include "client/core/mainwnd/MainWindowFeatures.h"
 #include "json/json.h"
 #include "tools/TextTools.h"
 #include "tools/cmdline/cmdline.h"
@@ -89,9 +89,7 @@ void CMainFrameWnd::ShowGuideIfNeeded() {
         seen = m_pConfig->Document().GetBool("Guide", false);
     }
     if (seen) return;
-    CGuideWnd* guide = new CGuideWnd(m_pConfig);
-    if (!guide->Create(m_hWnd, WindowIds::kGuide.title, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW)) return;
-    guide->ShowModal();
+    if (IMainWindowFeatures* features = MainWindowFeatures()) features->ShowGuide(m_hWnd, m_pConfig);
 }
 
 void CMainFrameWnd::CreateDesktopShortcut() {

@@ -1,29 +1,21 @@
 #include "client/core/mainwnd/MainFrameWnd.h"
 
-#include "client/windows/clock/AlarmPoller.h"
-#include "client/windows/clock/ClockTipWnd.h"
-#include "client/windows/shutdown/ShutdownTimer.h"
-
 #include <shlobj.h>
 
 #include <cwchar>
 
 #include "BuildSettings.h"
-#include "client/app/ClientStartup.h"
 #include "client/core/config/ConfigStore.h"
 #include "common/GameTabKey.h"
 #include "client/core/ClientMessageBox.h"
 #include "client/core/JsonReply.h"
 #include "client/core/PageTargets.h"
-#include "client/app/SecondaryWindows.h"
+#include "client/core/mainwnd/MainWindowFeatures.h"
 #include "client/core/UserInfo.h"
 #include "client/core/WebBrowserExUI.h"
 #include "client/core/controls/BrowserTabUI.h"
-#include "client/core/controls/ClientControls.h"
 #include "client/core/controls/HeadUI.h"
 #include "client/core/controls/RollUpTextUI.h"
-#include "client/windows/update/UpdateLogic.h"
-#include "client/windows/update/UpdateWnd.h"
 #include "json/json.h"
 #include "tools/http/SimpleHttpByCurl.h"
 #include "tools/text/TextConvert.h"
@@ -78,8 +70,7 @@ void CMainFrameWnd::OnFinalMessage(HWND hWnd) {
 }
 
 CControlUI* CMainFrameWnd::CreateControl(LPCTSTR pstrClass) {
-    if (pstrClass && CDuiString(pstrClass).CompareNoCase(L"WebBrowserEx") == 0) return new lantrel::CWebBrowserExUI;
-    return CreateClientControl(pstrClass);
+    return CreateClientWindowControl(pstrClass);
 }
 
 void CMainFrameWnd::InitWindow() {
@@ -479,18 +470,16 @@ void CMainFrameWnd::SelectNextTab() {
 
 
 void CMainFrameWnd::CheckVersion() {
-    if (CUpdateWnd::CheckVersion() && g_updateInfo.NeedUpdate) OpenUpdateWnd();
+    IMainWindowFeatures* features = MainWindowFeatures();
+    if (features && features->CheckVersionOffersUpdate()) OpenUpdateWnd();
 }
 void CMainFrameWnd::StartPollers() {
-    CClockTipWnd::SetGameOpener([this](const std::string& url) { OpenGameUrl(url); });
-    StartAlarmPoller(m_hWnd);
-    StartShutdownTimer();
+    if (IMainWindowFeatures* features = MainWindowFeatures())
+        features->StartPollers(m_hWnd, [this](const std::string& url) { OpenGameUrl(url); });
 }
 
 void CMainFrameWnd::StopPollers() {
-    StopAlarmPoller();
-    StopShutdownTimer();
-    CClockTipWnd::SetGameOpener(nullptr);
+    if (IMainWindowFeatures* features = MainWindowFeatures()) features->StopPollers();
 }
 
 void RunMainFrameWindow() {

@@ -108,7 +108,7 @@ public:
     // True while the main window is hidden (a minimised main window counts as shown).
     bool IsHiddenByBossKey() const;
 
-    // Secondary windows (SecondaryWindows.h): each opens one unless it is open already.
+    // Secondary windows (MainWindowFeatures.h): each opens one unless it is open already.
     void OpenChangeUser();
     void OpenShutdownWnd();
     void OpenClockWnd();
@@ -233,6 +233,8 @@ private:
 };
 
 extern CMainFrameWnd* g_mainFrame;
+// The product's "\Data" folder; filled by the main window.
+extern std::string g_dataDir;
 
 // The picture of an avatar number from the service: "Head/img<n>.png" for the numbers the skins
 // have ("0" to "20"); empty for anything else.

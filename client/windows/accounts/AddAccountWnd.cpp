@@ -5,8 +5,9 @@
 #include "client/core/WindowOpener.h"
 #include "client/windows/accounts/AccountRequests.h"
 #include "client/windows/accounts/AccountRules.h"
-#include "client/windows/MainWindowLink.h"
-#include "client/windows/pages/PageWindows.h"
+#include "client/core/MainWindowFront.h"
+#include "client/windows/lists/ClientListSource.h"
+#include "client/windows/pages/RegisterUserWnd.h"
 #include "tools/text/TextConvert.h"
 
 CAddAccountWnd* g_addAccountWnd = nullptr;

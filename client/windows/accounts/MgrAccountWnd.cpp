@@ -6,7 +6,7 @@
 #include "client/windows/accounts/AccountRequests.h"
 #include "client/windows/accounts/AccountRules.h"
 #include "client/windows/accounts/AddAccountWnd.h"
-#include "client/windows/MainWindowLink.h"
+#include "client/core/MainWindowFront.h"
 #include "tools/text/TextConvert.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "client/core/config/ConfigStore.h"
 #include "client/core/HotKeyText.h"
-#include "client/core/mainwnd/MainFrameKeys.h"
-#include "client/core/mainwnd/MainFrameWnd.h"
+#include "client/core/HotKeyTooltip.h"
+#include "client/core/MainWindowFront.h"
 
 namespace {
 constexpr UINT kMainIconId = 107;
@@ -34,8 +34,9 @@ void CFullScreenToolWnd::InitWindow() {
 void CFullScreenToolWnd::UpdateExitText() {
     if (!m_pExit) return;
     CDuiString text(kFullScreenExitText);
-    if (g_mainFrame && g_mainFrame->ConfigStore())
-        text = HotKeyTooltipText(*g_mainFrame->ConfigStore(), HotKeyCodes::kFullScreen, L"【%s】退出全屏",
+    IMainWindowFront* front = MainWindowFront();
+    if (front && front->ConfigStore())
+        text = HotKeyTooltipText(*front->ConfigStore(), HotKeyCodes::kFullScreen, L"【%s】退出全屏",
                                  kFullScreenExitText);
     m_pExit->SetText(text);
     m_pExit->SetToolTip(text);
@@ -54,7 +55,7 @@ void CFullScreenToolWnd::OnClick(TNotifyUI& msg) {
         if (m_pUnlock) m_pUnlock->SetVisible(true);
         m_locked = false;
     } else if (name.CompareNoCase(L"exitFullScreen") == 0) {
-        if (g_mainFrame) g_mainFrame->ToggleFullScreen();
+        if (IMainWindowFront* front = MainWindowFront()) front->ToggleFullScreen();
     }
 }
 
@@ -89,6 +90,6 @@ LRESULT CFullScreenToolWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM
 LRESULT CFullScreenToolWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
     if (uMsg != WM_KEYDOWN && uMsg != WM_SYSKEYDOWN) return 0;
     bHandled = true;
-    if (g_mainFrame) g_mainFrame->RunKeyAction(static_cast<UINT>(wParam));
+    if (IMainWindowFront* front = MainWindowFront()) front->RunKeyAction(static_cast<UINT>(wParam));
     return 0;
 }

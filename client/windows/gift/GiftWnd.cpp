@@ -1,7 +1,8 @@
 #include "client/windows/gift/GiftWnd.h"
 
-#include "client/core/mainwnd/MainFrameWnd.h"
-#include "client/windows/MainWindowLink.h"
+#include "client/core/WebBrowserExUI.h"
+#include "client/core/MainWindowFront.h"
+#include "client/windows/lists/ClientListSource.h"
 #include "tools/TextTools.h"
 
 namespace {
@@ -32,7 +33,7 @@ void CGiftWnd::OnFinalMessage(HWND hWnd) {
 }
 
 CControlUI* CGiftWnd::CreateControl(LPCTSTR pstrClass) {
-    return g_mainFrame ? g_mainFrame->CreateControl(pstrClass) : nullptr;
+    return CreateClientWindowControl(pstrClass);
 }
 
 void CGiftWnd::InitWindow() {
@@ -98,14 +99,11 @@ int CGiftWnd::DefaultServerPosition(const TServerListView& servers) {
 void CGiftWnd::ShowGiftPage() {
     if (m_pPage1) m_pPage1->SetVisible(false);
     if (m_pPage2) m_pPage2->SetVisible(true);
-    if (HWND main = MainWindowHandle()) {
-        if (CControlUI* clean = g_mainFrame->GetPaintManager()->FindControl(L"CleanBtn")) {
-            RECT rc = clean->GetPos();
-            ::MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&rc), 2);
-            ::MoveWindow(m_hWnd, rc.right - kPageLeftOfButtonRight, rc.bottom, kPageWidth, kPageHeight, TRUE);
-        }
-    }
+    IMainWindowFront* front = MainWindowFront();
+    RECT rc = {};
+    if (front && front->ControlScreenRect(L"CleanBtn", rc))
+        ::MoveWindow(m_hWnd, rc.right - kPageLeftOfButtonRight, rc.bottom, kPageWidth, kPageHeight, TRUE);
     if (!m_pGift) return;
-    if (g_mainFrame) m_pGift->SetWebBrowserEventHandler(g_mainFrame);
+    if (front) m_pGift->SetWebBrowserEventHandler(front->BrowserEventHandler());
     m_pGift->Navigate2(AnsiToWide(GiftPageAddress(m_source.serviceBase, m_gid, m_sid, m_sname)).c_str());
 }

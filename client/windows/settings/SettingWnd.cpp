@@ -3,8 +3,8 @@
 #include "client/core/ClientMessageBox.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/HotKeyText.h"
-#include "client/core/mainwnd/MainFrameKeys.h"
-#include "client/core/mainwnd/MainFrameWnd.h"
+#include "client/core/HotKeyTooltip.h"
+#include "client/core/MainWindowFront.h"
 #include "client/windows/settings/ResetHotKeyTipWnd.h"
 #include "tools/system/RegistryTools.h"
 #include "tools/text/TextConvert.h"
@@ -30,6 +30,16 @@ const TBindable kBindables[] = {
 // The bindings the system also knows as global hot keys, with their ids.
 const std::pair<int, const char*> kGlobalKeys[] = {{HOTKEY_ID_BOSS, HotKeyCodes::kBossKey},
                                                    {HOTKEY_ID_FULL_SCREEN, HotKeyCodes::kFullScreen}};
+
+// False without a main window: there is no map then.
+bool MainWindowHasHotKeyConflict() {
+    IMainWindowFront* front = MainWindowFront();
+    return front && HasHotKeyConflict(front->HotKeys());
+}
+
+void RefreshHotKeyTooltips() {
+    if (IMainWindowFront* front = MainWindowFront()) front->HotKeysChanged();
+}
 
 bool IsBindable(const std::string& code) {
     for (const TBindable& b : kBindables)
@@ -98,8 +108,9 @@ void CSettingWnd::ShowStoredHotKeys() {
 
 void CSettingWnd::ShowRefusedKeys() {
     bool anyRefused = false;
+    IMainWindowFront* front = MainWindowFront();
     for (const auto& key : kGlobalKeys) {
-        const bool refused = g_mainFrame && g_mainFrame->IsGlobalHotKeyRefused(key.second);
+        const bool refused = front && front->IsGlobalHotKeyRefused(key.second);
         anyRefused = anyRefused || refused;
         if (CControlUI* edit = m_PaintManager.FindControl(AnsiToWide(key.second).c_str()))
             edit->SetToolTip(refused ? kHotKeyTakenText : L"");
@@ -154,13 +165,13 @@ void CSettingWnd::OnKeyDown(UINT vk) {
     if (!modified && text.GetLength() == 1) text = CDuiString(L"Ctrl + Alt + ") + text;
     if (text == L"Tab") return;
     CControlUI* focus = m_PaintManager.GetFocus();
-    if (!focus || !g_mainFrame) return;
+    if (!focus || !MainWindowFront()) return;
     const std::string code = WideToAnsi(focus->GetName().Str());
     if (!IsBindable(code)) return;
     Bind(code, WideToAnsi(text.Str()));
     // While two functions share a combination the earlier registrations stay; once none do,
     // both global keys follow the stored texts again.
-    if (!HasHotKeyConflict()) RegisterGlobalKeys();
+    if (!MainWindowHasHotKeyConflict()) RegisterGlobalKeys();
     // After the registration: a combination the system refused is no longer bound.
     RefreshHotKeyTooltips();
 }
@@ -168,8 +179,8 @@ void CSettingWnd::OnKeyDown(UINT vk) {
 void CSettingWnd::Bind(const std::string& code, const std::string& text) {
     if (!m_pConfig) return;
     m_pConfig->SetHotKeyText(code, text);
-    if (g_mainFrame) {
-        THotKeyMap& map = g_mainFrame->HotKeys();
+    if (IMainWindowFront* front = MainWindowFront()) {
+        THotKeyMap& map = front->HotKeys();
         auto entry = map.find(code);
         if (entry != map.end()) entry->second.text = text;
     }
@@ -177,18 +188,19 @@ void CSettingWnd::Bind(const std::string& code, const std::string& text) {
 }
 
 void CSettingWnd::RegisterGlobalKeys() {
-    if (!g_mainFrame) return;
+    IMainWindowFront* front = MainWindowFront();
+    if (!front) return;
     int refused = 0;
     bool refusalsChanged = false;
     for (const auto& key : kGlobalKeys) {
-        const bool wasRefused = g_mainFrame->IsGlobalHotKeyRefused(key.second);
-        if (g_mainFrame->RegisterGlobalHotKey(key.first, key.second)) {
+        const bool wasRefused = front->IsGlobalHotKeyRefused(key.second);
+        if (front->RegisterGlobalHotKey(key.first, key.second)) {
             refusalsChanged = refusalsChanged || wasRefused;
             continue;
         }
         // Shown as bound, the key would promise what the system will not deliver.
         Bind(key.second, kNoHotKeyText);
-        g_mainFrame->RegisterGlobalHotKey(key.first, key.second);
+        front->RegisterGlobalHotKey(key.first, key.second);
         ++refused;
         refusalsChanged = true;
     }
@@ -202,7 +214,7 @@ void CSettingWnd::OnClick(TNotifyUI& msg) {
     if (!msg.pSender) return;
     CDuiString name = msg.pSender->GetName();
     if (name.CompareNoCase(L"closebtn") == 0) {
-        if (HasHotKeyConflict()) ShowMessageBox(m_hWnd, kHotKeyConflictText, kSettingNoticeCaption, MB_ICONWARNING);
+        if (MainWindowHasHotKeyConflict()) ShowMessageBox(m_hWnd, kHotKeyConflictText, kSettingNoticeCaption, MB_ICONWARNING);
         else PostMessage(WM_CLOSE);
         return;
     }
@@ -220,9 +232,9 @@ void ResetHotKeys() {
     if (g_settingWnd) {
         g_settingWnd->RegisterGlobalKeys();
         g_settingWnd->ShowStoredHotKeys();
-    } else if (g_mainFrame) {
-        g_mainFrame->RegisterGlobalHotKey(HOTKEY_ID_BOSS, HotKeyCodes::kBossKey);
-        g_mainFrame->RegisterGlobalHotKey(HOTKEY_ID_FULL_SCREEN, HotKeyCodes::kFullScreen);
+    } else if (IMainWindowFront* front = MainWindowFront()) {
+        front->RegisterGlobalHotKey(HOTKEY_ID_BOSS, HotKeyCodes::kBossKey);
+        front->RegisterGlobalHotKey(HOTKEY_ID_FULL_SCREEN, HotKeyCodes::kFullScreen);
     }
-    if (g_mainFrame) g_mainFrame->LoadHotKeys();
+    if (IMainWindowFront* front = MainWindowFront()) front->LoadHotKeys();
 }

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "client/core/mainwnd/MainFrameKeys.h"  // kHotKeyTakenText
+#include "client/core/HotKeyTooltip.h"  // kHotKeyTakenText
 
 class CConfigStore;
 

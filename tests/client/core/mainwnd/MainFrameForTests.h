@@ -1,6 +1,7 @@
-// What a test that makes the real main window in its own process sets first: the start options
-// the main window reads are not the test program's own, and the first-run guide (modal at the
-// main window's start) counts as seen.
+// What a test that makes the real main window in its own process sets first: the program's front
+// and features of the main window are installed, the start options the main window reads are not
+// the test program's own, and the first-run guide (modal at the main window's start) counts as
+// seen.
 #pragma once
 
 #include "common/WindowMessages.h"
@@ -11,6 +12,7 @@
 #include "ServiceLog.h"
 #include "SkinForTests.h"
 #include "TestEnvironment.h"
+#include "client/app/MainWindowParts.h"
 #include "client/core/config/ConfigStore.h"
 #include "client/core/mainwnd/MainFrameWnd.h"
 #include "client/core/UserInfo.h"
@@ -18,6 +20,7 @@
 #include "tools/text/UrlText.h"
 
 inline void PrepareMainFrameStartForTesting(const wchar_t* programName) {
+    InstallMainWindowParts();
     CMainFrameWnd::SetCommandLineForTesting(programName);
     CConfigStore& store = CConfigStore::Instance();
     CConfigStore::CLock lock(store);

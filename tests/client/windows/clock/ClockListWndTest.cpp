@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "WindowSearch.h"
 #include "WindowPicture.h"
 #include "common/WindowMessages.h"
-#include "client/app/ClientStartup.h"
+#include "tests/client/windows/FakeMainWindowFront.h"
 #include "client/core/DateSpan.h"
 #include "client/core/PageTargets.h"
 #include "client/windows/clock/AddClockWnd.h"
@@ -72,7 +73,6 @@ protected:
         m_folder = TestEnv::MakeTempFolder(L"clocklist");
         m_store.reset(new CConfigStore(m_folder + L"config.xml"));
         SetAlarmClockStoreForTesting(m_store.get());
-        g_dataDir = WideToAnsi(m_folder.substr(0, m_folder.size() - 1));
         g_prompts.clear();
         g_promptAnswer = IDOK;
         SetMessageBoxAnswerForTesting([](HWND, const wchar_t* text, const wchar_t*, UINT type) {
@@ -80,12 +80,15 @@ protected:
             return g_promptAnswer;
         });
         m_main = TestSupport::CreatePlainWindow(L"ClockListTestMain", nullptr, L"", WS_OVERLAPPED, 0, 0, 10, 10);
+        m_front.reset(new CFakeMainWindowFront(m_main));
+        m_front->dataFolder = WideToAnsi(m_folder.substr(0, m_folder.size() - 1));
     }
     void TearDown() override {
         StopAlarmPoller();
         for (const TWindowIdentity* id : {&WindowIds::kAddClock, &WindowIds::kMgrClock})
             for (HWND w : TestSupport::TopLevelWindows(id->className, nullptr)) DestroyWindow(w);
         Pump(50);
+        m_front.reset();
         DestroyWindow(m_main);
         SetMessageBoxAnswerForTesting(nullptr);
         SetAlarmClockStoreForTesting(nullptr);
@@ -133,6 +136,7 @@ protected:
     std::wstring m_folder;
     std::unique_ptr<CConfigStore> m_store;
     HWND m_main = nullptr;
+    std::unique_ptr<CFakeMainWindowFront> m_front;
 };
 
 TEST_F(ClockWindows, List_ShowsSlotsInTheirRowsWithTodayAndDeletesOnOk) {
