@@ -604,14 +604,7 @@ CComboUI::CComboUI() {
     m_ListInfo.rcTextPadding = {4, 0, 4, 0};
 }
 
-CComboUI::~CComboUI() {
-    if (m_pWindow) {
-        CComboWnd* w = m_pWindow;
-        m_pWindow = nullptr;
-        w->Detach();
-        if (::IsWindow(w->GetHWND())) ::DestroyWindow(w->GetHWND());
-    }
-}
+CComboUI::~CComboUI() { CloseDropDown(); }
 
 LPCTSTR CComboUI::GetClass() const { return L"ComboUI"; }
 
@@ -672,19 +665,21 @@ bool CComboUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
 }
 
 bool CComboUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
-    if (m_pWindow) CloseDropDownForTesting();
+    CloseDropDown();
     if (!CContainerUI::RemoveAt(iIndex, bDoNotDestroy)) return false;
     NoteRowRemoved(*this, iIndex, m_iCurSel);
     return true;
 }
 
 void CComboUI::RemoveAll() {
-    if (m_pWindow) CloseDropDownForTesting();
+    CloseDropDown();
     m_iCurSel = -1;
     CContainerUI::RemoveAll();
 }
 
-void CComboUI::CloseDropDownForTesting() {
+void CComboUI::CloseDropDownForTesting() { CloseDropDown(); }
+
+void CComboUI::CloseDropDown() {
     if (!m_pWindow) return;
     CComboWnd* w = m_pWindow;
     m_pWindow = nullptr;

@@ -224,6 +224,8 @@ public:
     HRESULT SetAccessibleValue(LPCTSTR pstrValue) override;
 
 protected:
+    // Takes the rows back from an open drop-down and destroys it.
+    void CloseDropDown();
     CComboWnd* m_pWindow = nullptr;
     int m_iCurSel = -1;
     RECT m_rcTextPadding = {2, 0, 2, 0};
