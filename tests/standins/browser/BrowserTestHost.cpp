@@ -111,13 +111,14 @@ public:
     IDispatch* Events() { return &m_events; }
 
 private:
-    // The DWebBrowserEvents2 sink.
-    class EventSink : public IDispatch {
+    // A dispatch object that lives as long as the handler holding it; besides IDispatch it
+    // answers to one more interface id (the event interface for the sink).
+    class HandlerDispatch : public IDispatch {
     public:
-        explicit EventSink(UiHandler* handler) : m_handler(handler) {}
+        HandlerDispatch(UiHandler* handler, const IID& alsoAnswers) : m_handler(handler), m_alsoAnswers(alsoAnswers) {}
         STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
             if (!ppv) return E_POINTER;
-            if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2) {
+            if (riid == IID_IUnknown || riid == IID_IDispatch || riid == m_alsoAnswers) {
                 *ppv = static_cast<IDispatch*>(this);
                 AddRef();
                 return S_OK;
@@ -132,6 +133,18 @@ private:
             return S_OK;
         }
         STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+
+    protected:
+        UiHandler* m_handler;
+
+    private:
+        IID m_alsoAnswers;
+    };
+
+    // The DWebBrowserEvents2 sink.
+    class EventSink : public HandlerDispatch {
+    public:
+        explicit EventSink(UiHandler* handler) : HandlerDispatch(handler, DIID_DWebBrowserEvents2) {}
         STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
         STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
             BrowserTestHost* host = m_handler->m_host;
@@ -173,32 +186,12 @@ private:
             host->events.push_back(e);
             return S_OK;
         }
-
-    private:
-        UiHandler* m_handler;
     };
 
     // window.external: the ten page functions by name.
-    class ExternalObject : public IDispatch {
+    class ExternalObject : public HandlerDispatch {
     public:
-        explicit ExternalObject(UiHandler* handler) : m_handler(handler) {}
-        STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-            if (!ppv) return E_POINTER;
-            if (riid == IID_IUnknown || riid == IID_IDispatch) {
-                *ppv = static_cast<IDispatch*>(this);
-                AddRef();
-                return S_OK;
-            }
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        STDMETHODIMP_(ULONG) AddRef() override { return m_handler->AddRef(); }
-        STDMETHODIMP_(ULONG) Release() override { return m_handler->Release(); }
-        STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-            *n = 0;
-            return S_OK;
-        }
-        STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+        explicit ExternalObject(UiHandler* handler) : HandlerDispatch(handler, IID_IDispatch) {}
         STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
             for (int i = 0; i < 10; ++i) {
                 if (wcscmp(names[0], kExternalNames[i]) == 0) {
@@ -226,9 +219,6 @@ private:
             }
             return S_OK;
         }
-
-    private:
-        UiHandler* m_handler;
     };
 
     std::atomic<ULONG> m_refs{1};
@@ -300,7 +290,8 @@ bool BrowserTestHost::Create(int width, int height) {
 HWND BrowserTestHost::PageWindow() const {
     ComPtr<IOleWindow> w;
     HWND hwnd = nullptr;
-    if (SUCCEEDED(m_control.QueryControl(IID_IOleWindow, reinterpret_cast<void**>(w.GetAddressOf())))) w->GetWindow(&hwnd);
+    if (SUCCEEDED(m_control.QueryControl(IID_IOleWindow, reinterpret_cast<void**>(w.GetAddressOf()))))
+        w->GetWindow(&hwnd);
     return hwnd;
 }
 
