@@ -73,6 +73,14 @@ void FillFontInfo(HWND hWnd, TFontInfo& info) {
     ::ReleaseDC(hWnd, hdc);
 }
 
+// Puts a new font with its description and metrics into info, in place of the one it held.
+void ReplaceFont(HWND hWnd, TFontInfo& info, HFONT hFont, LPCTSTR name, int size, bool bold, bool underline,
+                 bool italic) {
+    if (info.hFont) ::DeleteObject(info.hFont);
+    info = TFontInfo{hFont, CDuiString(name), size, bold, underline, italic, info.tm};
+    FillFontInfo(hWnd, info);
+}
+
 }  // namespace
 
 CPaintManagerUI::CPaintManagerUI() {
@@ -225,28 +233,13 @@ TFontInfo* CPaintManagerUI::GetDefaultFontInfo() { return &m_DefaultFontInfo; }
 void CPaintManagerUI::SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
     HFONT h = MakeFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (!h) return;
-    if (m_DefaultFontInfo.hFont) ::DeleteObject(m_DefaultFontInfo.hFont);
-    m_DefaultFontInfo.hFont = h;
-    m_DefaultFontInfo.sFontName = pStrFontName;
-    m_DefaultFontInfo.iSize = nSize;
-    m_DefaultFontInfo.bBold = bBold;
-    m_DefaultFontInfo.bUnderline = bUnderline;
-    m_DefaultFontInfo.bItalic = bItalic;
-    FillFontInfo(m_hWndPaint, m_DefaultFontInfo);
+    ReplaceFont(m_hWndPaint, m_DefaultFontInfo, h, pStrFontName, nSize, bBold, bUnderline, bItalic);
 }
 
 HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
     HFONT h = MakeFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (!h) return nullptr;
-    TFontInfo& info = m_fonts[id];
-    if (info.hFont) ::DeleteObject(info.hFont);
-    info.hFont = h;
-    info.sFontName = pStrFontName;
-    info.iSize = nSize;
-    info.bBold = bBold;
-    info.bUnderline = bUnderline;
-    info.bItalic = bItalic;
-    FillFontInfo(m_hWndPaint, info);
+    ReplaceFont(m_hWndPaint, m_fonts[id], h, pStrFontName, nSize, bBold, bUnderline, bItalic);
     return h;
 }
 
