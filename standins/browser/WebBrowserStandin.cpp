@@ -348,14 +348,7 @@ void CWebBrowserStandin::LoadDocument(const std::wstring& url, const std::wstrin
     page->url = url;
     page->doc = ParseHtml(html);
     m_page = page;
-    if (!m_hostInfoAsked && m_uiHandler) {
-        m_hostInfoAsked = true;
-        DOCHOSTUIINFO info = {};
-        info.cbSize = sizeof(info);
-        if (SUCCEEDED(m_uiHandler->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
-        CoTaskMemFree(info.pchHostCss);
-        CoTaskMemFree(info.pchHostNS);
-    }
+    if (!m_hostInfoAsked) AskHostInfo();
     m_view->SetPage(page);
     if (!reload) FireUrlEvent(DISPID_NAVIGATECOMPLETE2, url);
     if (serial != m_serial || m_page != page) return;
@@ -496,6 +489,16 @@ STDMETHODIMP CWebBrowserStandin::Stop() {
 }
 
 // ---- events
+
+void CWebBrowserStandin::AskHostInfo() {
+    if (!m_uiHandler) return;
+    m_hostInfoAsked = true;
+    DOCHOSTUIINFO info = {};
+    info.cbSize = sizeof(info);
+    if (SUCCEEDED(m_uiHandler->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
+    CoTaskMemFree(info.pchHostCss);
+    CoTaskMemFree(info.pchHostNS);
+}
 
 void CWebBrowserStandin::FireEvent(DISPID id, DISPPARAMS* params) {
     ComPtr<CWebBrowserStandin> hold(this);
@@ -979,14 +982,7 @@ STDMETHODIMP CWebBrowserStandin::SetClientSite(IOleClientSite* site) {
     if (site) {
         site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(m_inPlaceSite.GetAddressOf()));
         site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(m_uiHandler.GetAddressOf()));
-        if (m_uiHandler) {
-            m_hostInfoAsked = true;
-            DOCHOSTUIINFO info = {};
-            info.cbSize = sizeof(info);
-            if (SUCCEEDED(m_uiHandler->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
-            CoTaskMemFree(info.pchHostCss);
-            CoTaskMemFree(info.pchHostNS);
-        }
+        AskHostInfo();
     }
     return S_OK;
 }
