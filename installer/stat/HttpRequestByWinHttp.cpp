@@ -339,7 +339,8 @@ DWORD CHttpTransByPost::WriteFormFields(bool write) {
             field.data->Seek(0, 0);
         // fileName is a fixed array: never read past it, even when it lacks its NUL.
         const std::string fileName(field.fileName, strnlen(field.fileName, sizeof(field.fileName)));
-        if (field.isFile) {
+        if (field.isFile || !fileName.empty()) {
+            // A part of the multipart body; a file's part also names the file and its type.
             total += EmitText(write, "\r\n");
             total += EmitText(write, m_boundaryLine);
             total += EmitText(write, "Content-Disposition:form-data;");
@@ -348,25 +349,16 @@ DWORD CHttpTransByPost::WriteFormFields(bool write) {
             total += EmitText(write, "\"");
             total += EmitText(write, field.name);
             total += EmitText(write, "\"");
-            total += EmitText(write, ";");
-            total += EmitText(write, "filename");
-            total += EmitText(write, "=");
-            total += EmitText(write, "\"");
-            total += EmitText(write, fileName);
-            total += EmitText(write, "\"");
-            total += EmitText(write, "\r\n");
-            total += EmitText(write, "Content-Type:application/octet-stream");
-            total += EmitText(write, "\r\n");
-            total += EmitText(write, "\r\n");
-        } else if (!fileName.empty()) {
-            total += EmitText(write, "\r\n");
-            total += EmitText(write, m_boundaryLine);
-            total += EmitText(write, "Content-Disposition:form-data;");
-            total += EmitText(write, "name");
-            total += EmitText(write, "=");
-            total += EmitText(write, "\"");
-            total += EmitText(write, field.name);
-            total += EmitText(write, "\"");
+            if (field.isFile) {
+                total += EmitText(write, ";");
+                total += EmitText(write, "filename");
+                total += EmitText(write, "=");
+                total += EmitText(write, "\"");
+                total += EmitText(write, fileName);
+                total += EmitText(write, "\"");
+                total += EmitText(write, "\r\n");
+                total += EmitText(write, "Content-Type:application/octet-stream");
+            }
             total += EmitText(write, "\r\n");
             total += EmitText(write, "\r\n");
         } else {

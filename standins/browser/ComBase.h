@@ -41,6 +41,24 @@ public:
 
 inline BSTR AllocBstr(const std::wstring& s) { return SysAllocStringLen(s.data(), static_cast<UINT>(s.size())); }
 
+// A property getter's answer: E_POINTER when the caller passed no place for it, else the value
+// and S_OK.
+template <class T, class V>
+HRESULT AnswerProperty(T* out, V value) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+inline HRESULT AnswerBool(VARIANT_BOOL* out, bool value) {
+    return AnswerProperty(out, value ? VARIANT_TRUE : VARIANT_FALSE);
+}
+// The text is copied only when there is a place for it.
+inline HRESULT AnswerText(BSTR* out, const std::wstring& text) {
+    if (!out) return E_POINTER;
+    *out = AllocBstr(text);
+    return S_OK;
+}
+
 // Text of a variant by the standard conversion; false when it has none (null, objects without
 // a default value). BYREF variants are followed.
 bool VariantText(const VARIANT& value, std::wstring& text);

@@ -262,24 +262,28 @@ void CPageView::ApplyScroll() {
     InvalidateRect(m_hwnd, nullptr, TRUE);
 }
 
+void CPageView::EndLine(LayoutState& state, int height) {
+    for (auto& e : state.line) {
+        int top = state.y + (height - e.height) / 2;
+        RECT& r = e.run >= 0 ? m_runs[e.run].rect : m_controlRects[e.control];
+        OffsetRect(&r, 0, top - r.top);
+    }
+    state.y += height + 4;
+    state.line.clear();
+    state.lineHeight = 0;
+    state.x = state.left;
+    state.lineStart = true;
+}
+
 void CPageView::LayoutNode(const std::shared_ptr<HtmlNode>& nodePtr, LayoutState& state, int font) {
     auto newLine = [&](int gapAfter) {
-        int height = std::max(state.lineHeight, state.fontHeight[font]);
-        if (!state.line.empty()) {
-            for (auto& e : state.line) {
-                int top = state.y + (height - e.height) / 2;
-                RECT& r = e.run >= 0 ? m_runs[e.run].rect : m_controlRects[e.control];
-                OffsetRect(&r, 0, top - r.top);
-            }
-            state.y += height + 4;
-        } else if (!state.lineStart) {
-            state.y += height + 4;
+        if (!state.line.empty() || !state.lineStart) {
+            EndLine(state, std::max(state.lineHeight, state.fontHeight[font]));
+        } else {
+            state.lineHeight = 0;
+            state.x = state.left;
         }
         state.y += gapAfter;
-        state.line.clear();
-        state.lineHeight = 0;
-        state.x = state.left;
-        state.lineStart = true;
         state.pendingSpace = false;
     };
     for (size_t i = 0; i < nodePtr->children.size(); ++i) {
@@ -398,17 +402,7 @@ void CPageView::PlaceText(const std::wstring& text, LayoutState& state, int font
             spaceWidth = space.cx;
         }
         if (state.x + spaceWidth + size.cx > state.right && !state.lineStart) {
-            int height = std::max(state.lineHeight, state.fontHeight[font]);
-            for (auto& e : state.line) {
-                int top = state.y + (height - e.height) / 2;
-                RECT& r = e.run >= 0 ? m_runs[e.run].rect : m_controlRects[e.control];
-                OffsetRect(&r, 0, top - r.top);
-            }
-            state.y += height + 4;
-            state.line.clear();
-            state.lineHeight = 0;
-            state.x = state.left;
-            state.lineStart = true;
+            EndLine(state, std::max(state.lineHeight, state.fontHeight[font]));
             spaceWidth = 0;
         }
         state.pendingSpace = false;
@@ -435,17 +429,7 @@ void CPageView::PlaceControl(const std::shared_ptr<HtmlNode>& node, LayoutState&
     width = std::min(width, std::max(state.right - state.left, 20));
     int spaceWidth = state.pendingSpace && !state.lineStart ? 4 : 0;
     if (state.x + spaceWidth + width > state.right && !state.lineStart) {
-        int lineHeight = std::max(state.lineHeight, state.fontHeight[kFontNormal]);
-        for (auto& e : state.line) {
-            int top = state.y + (lineHeight - e.height) / 2;
-            RECT& r = e.run >= 0 ? m_runs[e.run].rect : m_controlRects[e.control];
-            OffsetRect(&r, 0, top - r.top);
-        }
-        state.y += lineHeight + 4;
-        state.line.clear();
-        state.lineHeight = 0;
-        state.x = state.left;
-        state.lineStart = true;
+        EndLine(state, std::max(state.lineHeight, state.fontHeight[kFontNormal]));
         spaceWidth = 0;
     }
     HWND control = ControlOf(node.get());

@@ -60,6 +60,9 @@ private:
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint(HDC dc);
+    // Closes the line being filled: its runs and controls centred in a line of that height, and
+    // the next line started below it.
+    void EndLine(LayoutState& state, int height);
     void LayoutNode(const std::shared_ptr<HtmlNode>& node, LayoutState& state, int font);
     void PlaceText(const std::wstring& text, LayoutState& state, int font);
     void PlaceControl(const std::shared_ptr<HtmlNode>& node, LayoutState& state, int width, int height);

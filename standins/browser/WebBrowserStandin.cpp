@@ -85,6 +85,34 @@ void RegisterNotifyClass() {
     registered = true;
 }
 
+// The arguments of one event, added in the order the event declares them (DISPPARAMS holds them
+// last first). It keeps only the pointers and values given: what they point to must outlive the
+// call.
+class EventArgs {
+public:
+    EventArgs& Dispatch(IDispatch* value) { Add(VT_DISPATCH).pdispVal = value; return *this; }
+    EventArgs& DispatchRef(IDispatch** value) { Add(VT_BYREF | VT_DISPATCH).ppdispVal = value; return *this; }
+    EventArgs& VariantRef(VARIANT* value) { Add(VT_BYREF | VT_VARIANT).pvarVal = value; return *this; }
+    EventArgs& BoolRef(VARIANT_BOOL* value) { Add(VT_BYREF | VT_BOOL).pboolVal = value; return *this; }
+    EventArgs& Long(LONG value) { Add(VT_I4).lVal = value; return *this; }
+    EventArgs& Bstr(BSTR value) { Add(VT_BSTR).bstrVal = value; return *this; }
+    DISPPARAMS* Params() {
+        m_params = {m_args.data(), nullptr, static_cast<UINT>(m_args.size()), 0};
+        return &m_params;
+    }
+
+private:
+    VARIANTARG& Add(VARTYPE vt) {
+        VARIANTARG arg;
+        VariantInit(&arg);
+        arg.vt = vt;
+        m_args.insert(m_args.begin(), arg);
+        return m_args.front();
+    }
+    std::vector<VARIANTARG> m_args;
+    DISPPARAMS m_params = {nullptr, nullptr, 0, 0};
+};
+
 }  // namespace
 
 PageState::~PageState() {
@@ -320,14 +348,7 @@ void CWebBrowserStandin::LoadDocument(const std::wstring& url, const std::wstrin
     page->url = url;
     page->doc = ParseHtml(html);
     m_page = page;
-    if (!m_hostInfoAsked && m_uiHandler) {
-        m_hostInfoAsked = true;
-        DOCHOSTUIINFO info = {};
-        info.cbSize = sizeof(info);
-        if (SUCCEEDED(m_uiHandler->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
-        CoTaskMemFree(info.pchHostCss);
-        CoTaskMemFree(info.pchHostNS);
-    }
+    if (!m_hostInfoAsked) AskHostInfo();
     m_view->SetPage(page);
     if (!reload) FireUrlEvent(DISPID_NAVIGATECOMPLETE2, url);
     if (serial != m_serial || m_page != page) return;
@@ -419,31 +440,17 @@ void CWebBrowserStandin::OpenWindowNow(const std::wstring& url) {
     ComPtr<CWebBrowserStandin> hold(this);
     IDispatch* supplied = nullptr;
     VARIANT_BOOL cancel = VARIANT_FALSE;
-    {
-        VARIANTARG args[2];
-        args[1].vt = VT_BYREF | VT_DISPATCH;
-        args[1].ppdispVal = &supplied;
-        args[0].vt = VT_BYREF | VT_BOOL;
-        args[0].pboolVal = &cancel;
-        DISPPARAMS params = {args, nullptr, 2, 0};
-        FireEvent(DISPID_NEWWINDOW2, &params);
-    }
+    FireEvent(DISPID_NEWWINDOW2, EventArgs().DispatchRef(&supplied).BoolRef(&cancel).Params());
     if (cancel == VARIANT_FALSE && !supplied) {
         std::wstring context = m_page ? m_page->url : std::wstring();
         ScopedBstr bstrUrl(url), bstrContext(context);
-        VARIANTARG args[5];
-        args[4].vt = VT_BYREF | VT_DISPATCH;
-        args[4].ppdispVal = &supplied;
-        args[3].vt = VT_BYREF | VT_BOOL;
-        args[3].pboolVal = &cancel;
-        args[2].vt = VT_I4;
-        args[2].lVal = m_userAction > 0 ? (kNwmfUserInited | kNwmfUserRequested) : 0;
-        args[1].vt = VT_BSTR;
-        args[1].bstrVal = bstrContext.Get();
-        args[0].vt = VT_BSTR;
-        args[0].bstrVal = bstrUrl.Get();
-        DISPPARAMS params = {args, nullptr, 5, 0};
-        FireEvent(DISPID_NEWWINDOW3, &params);
+        EventArgs args;
+        args.DispatchRef(&supplied)
+            .BoolRef(&cancel)
+            .Long(m_userAction > 0 ? (kNwmfUserInited | kNwmfUserRequested) : 0)
+            .Bstr(bstrContext.Get())
+            .Bstr(bstrUrl.Get());
+        FireEvent(DISPID_NEWWINDOW3, args.Params());
     }
     ComPtr<IDispatch> target;
     target.Attach(supplied);
@@ -483,6 +490,16 @@ STDMETHODIMP CWebBrowserStandin::Stop() {
 
 // ---- events
 
+void CWebBrowserStandin::AskHostInfo() {
+    if (!m_uiHandler) return;
+    m_hostInfoAsked = true;
+    DOCHOSTUIINFO info = {};
+    info.cbSize = sizeof(info);
+    if (SUCCEEDED(m_uiHandler->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
+    CoTaskMemFree(info.pchHostCss);
+    CoTaskMemFree(info.pchHostNS);
+}
+
 void CWebBrowserStandin::FireEvent(DISPID id, DISPPARAMS* params) {
     ComPtr<CWebBrowserStandin> hold(this);
     std::vector<ComPtr<IDispatch>> sinks;
@@ -502,35 +519,21 @@ void CWebBrowserStandin::FireBeforeNavigate2(const std::wstring& url, const std:
     SetVariantText(&vFrame.v, L"");
     MakePostDataVariant(postBody, &vPost.v);
     SetVariantText(&vHeaders.v, headers);
-    VARIANTARG args[7];
-    args[6].vt = VT_DISPATCH;
-    args[6].pdispVal = static_cast<IWebBrowser2*>(this);
-    args[5].vt = VT_BYREF | VT_VARIANT;
-    args[5].pvarVal = &vUrl.v;
-    args[4].vt = VT_BYREF | VT_VARIANT;
-    args[4].pvarVal = &vFlags.v;
-    args[3].vt = VT_BYREF | VT_VARIANT;
-    args[3].pvarVal = &vFrame.v;
-    args[2].vt = VT_BYREF | VT_VARIANT;
-    args[2].pvarVal = &vPost.v;
-    args[1].vt = VT_BYREF | VT_VARIANT;
-    args[1].pvarVal = &vHeaders.v;
-    args[0].vt = VT_BYREF | VT_BOOL;
-    args[0].pboolVal = cancel;
-    DISPPARAMS params = {args, nullptr, 7, 0};
-    FireEvent(DISPID_BEFORENAVIGATE2, &params);
+    EventArgs args;
+    args.Dispatch(static_cast<IWebBrowser2*>(this))
+        .VariantRef(&vUrl.v)
+        .VariantRef(&vFlags.v)
+        .VariantRef(&vFrame.v)
+        .VariantRef(&vPost.v)
+        .VariantRef(&vHeaders.v)
+        .BoolRef(cancel);
+    FireEvent(DISPID_BEFORENAVIGATE2, args.Params());
 }
 
 void CWebBrowserStandin::FireUrlEvent(DISPID id, const std::wstring& url) {
     ScopedVariant vUrl;
     SetVariantText(&vUrl.v, url);
-    VARIANTARG args[2];
-    args[1].vt = VT_DISPATCH;
-    args[1].pdispVal = static_cast<IWebBrowser2*>(this);
-    args[0].vt = VT_BYREF | VT_VARIANT;
-    args[0].pvarVal = &vUrl.v;
-    DISPPARAMS params = {args, nullptr, 2, 0};
-    FireEvent(id, &params);
+    FireEvent(id, EventArgs().Dispatch(static_cast<IWebBrowser2*>(this)).VariantRef(&vUrl.v).Params());
 }
 
 void CWebBrowserStandin::FireNavigateError(const std::wstring& url, long status, VARIANT_BOOL* cancel) {
@@ -538,19 +541,13 @@ void CWebBrowserStandin::FireNavigateError(const std::wstring& url, long status,
     SetVariantText(&vUrl.v, url);
     SetVariantText(&vFrame.v, L"");
     SetVariantLong(&vStatus.v, status);
-    VARIANTARG args[5];
-    args[4].vt = VT_DISPATCH;
-    args[4].pdispVal = static_cast<IWebBrowser2*>(this);
-    args[3].vt = VT_BYREF | VT_VARIANT;
-    args[3].pvarVal = &vUrl.v;
-    args[2].vt = VT_BYREF | VT_VARIANT;
-    args[2].pvarVal = &vFrame.v;
-    args[1].vt = VT_BYREF | VT_VARIANT;
-    args[1].pvarVal = &vStatus.v;
-    args[0].vt = VT_BYREF | VT_BOOL;
-    args[0].pboolVal = cancel;
-    DISPPARAMS params = {args, nullptr, 5, 0};
-    FireEvent(DISPID_NAVIGATEERROR, &params);
+    EventArgs args;
+    args.Dispatch(static_cast<IWebBrowser2*>(this))
+        .VariantRef(&vUrl.v)
+        .VariantRef(&vFrame.v)
+        .VariantRef(&vStatus.v)
+        .BoolRef(cancel);
+    FireEvent(DISPID_NAVIGATEERROR, args.Params());
 }
 
 // ---- services for the page
@@ -868,56 +865,24 @@ STDMETHODIMP CWebBrowserStandin::get_Document(IDispatch** value) {
     if (*value) (*value)->AddRef();
     return S_OK;
 }
-STDMETHODIMP CWebBrowserStandin::get_TopLevelContainer(VARIANT_BOOL* value) {
-    if (!value) return E_POINTER;
-    *value = VARIANT_FALSE;
-    return S_OK;
-}
-STDMETHODIMP CWebBrowserStandin::get_Type(BSTR* value) {
-    if (!value) return E_POINTER;
-    *value = SysAllocString(L"HTML Document");
-    return S_OK;
-}
-STDMETHODIMP CWebBrowserStandin::get_Left(LONG* value) {
-    if (!value) return E_POINTER;
-    *value = m_rect.left;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_TopLevelContainer(VARIANT_BOOL* value) { return AnswerBool(value, false); }
+STDMETHODIMP CWebBrowserStandin::get_Type(BSTR* value) { return AnswerText(value, L"HTML Document"); }
+STDMETHODIMP CWebBrowserStandin::get_Left(LONG* value) { return AnswerProperty(value, m_rect.left); }
 STDMETHODIMP CWebBrowserStandin::put_Left(LONG) { return S_OK; }
-STDMETHODIMP CWebBrowserStandin::get_Top(LONG* value) {
-    if (!value) return E_POINTER;
-    *value = m_rect.top;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_Top(LONG* value) { return AnswerProperty(value, m_rect.top); }
 STDMETHODIMP CWebBrowserStandin::put_Top(LONG) { return S_OK; }
-STDMETHODIMP CWebBrowserStandin::get_Width(LONG* value) {
-    if (!value) return E_POINTER;
-    *value = m_rect.right - m_rect.left;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_Width(LONG* value) { return AnswerProperty(value, m_rect.right - m_rect.left); }
 STDMETHODIMP CWebBrowserStandin::put_Width(LONG) { return S_OK; }
-STDMETHODIMP CWebBrowserStandin::get_Height(LONG* value) {
-    if (!value) return E_POINTER;
-    *value = m_rect.bottom - m_rect.top;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_Height(LONG* value) { return AnswerProperty(value, m_rect.bottom - m_rect.top); }
 STDMETHODIMP CWebBrowserStandin::put_Height(LONG) { return S_OK; }
 STDMETHODIMP CWebBrowserStandin::get_LocationName(BSTR* value) {
-    if (!value) return E_POINTER;
-    std::wstring name = m_page ? (m_page->doc.title.empty() ? m_page->url : m_page->doc.title) : std::wstring();
-    *value = AllocBstr(name);
-    return S_OK;
+    if (!m_page) return AnswerText(value, std::wstring());
+    return AnswerText(value, m_page->doc.title.empty() ? m_page->url : m_page->doc.title);
 }
 STDMETHODIMP CWebBrowserStandin::get_LocationURL(BSTR* value) {
-    if (!value) return E_POINTER;
-    *value = AllocBstr(m_page ? m_page->url : std::wstring());
-    return S_OK;
+    return AnswerText(value, m_page ? m_page->url : std::wstring());
 }
-STDMETHODIMP CWebBrowserStandin::get_Busy(VARIANT_BOOL* value) {
-    if (!value) return E_POINTER;
-    *value = m_busy ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_Busy(VARIANT_BOOL* value) { return AnswerBool(value, m_busy); }
 STDMETHODIMP CWebBrowserStandin::Quit() { return E_FAIL; }
 STDMETHODIMP CWebBrowserStandin::ClientToWindow(int*, int*) { return E_NOTIMPL; }
 STDMETHODIMP CWebBrowserStandin::PutProperty(BSTR name, VARIANT value) {
@@ -939,11 +904,7 @@ STDMETHODIMP CWebBrowserStandin::GetProperty(BSTR name, VARIANT* value) {
     }
     return S_OK;
 }
-STDMETHODIMP CWebBrowserStandin::get_Name(BSTR* value) {
-    if (!value) return E_POINTER;
-    *value = SysAllocString(L"Microsoft Web Browser Control");
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_Name(BSTR* value) { return AnswerText(value, L"Microsoft Web Browser Control"); }
 STDMETHODIMP CWebBrowserStandin::get_HWND(SHANDLE_PTR* value) {
     if (!value) return E_POINTER;
     *value = reinterpret_cast<SHANDLE_PTR>(m_view ? m_view->Handle() : nullptr);
@@ -957,48 +918,24 @@ STDMETHODIMP CWebBrowserStandin::get_Path(BSTR* value) {
     if (value) *value = nullptr;
     return E_NOTIMPL;
 }
-STDMETHODIMP CWebBrowserStandin::get_Visible(VARIANT_BOOL* value) {
-    if (!value) return E_POINTER;
-    *value = m_visible ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_Visible(VARIANT_BOOL* value) { return AnswerBool(value, m_visible); }
 STDMETHODIMP CWebBrowserStandin::put_Visible(VARIANT_BOOL value) {
     m_visible = value != VARIANT_FALSE;
     if (m_view && m_view->Handle()) ShowWindow(m_view->Handle(), m_visible ? SW_SHOWNA : SW_HIDE);
     return S_OK;
 }
-STDMETHODIMP CWebBrowserStandin::get_StatusBar(VARIANT_BOOL* value) {
-    if (!value) return E_POINTER;
-    *value = VARIANT_FALSE;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_StatusBar(VARIANT_BOOL* value) { return AnswerBool(value, false); }
 STDMETHODIMP CWebBrowserStandin::put_StatusBar(VARIANT_BOOL) { return S_OK; }
-STDMETHODIMP CWebBrowserStandin::get_StatusText(BSTR* value) {
-    if (!value) return E_POINTER;
-    *value = AllocBstr(m_statusText);
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_StatusText(BSTR* value) { return AnswerText(value, m_statusText); }
 STDMETHODIMP CWebBrowserStandin::put_StatusText(BSTR value) {
     m_statusText = value ? std::wstring(value, SysStringLen(value)) : std::wstring();
     return S_OK;
 }
-STDMETHODIMP CWebBrowserStandin::get_ToolBar(int* value) {
-    if (!value) return E_POINTER;
-    *value = 0;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_ToolBar(int* value) { return AnswerProperty(value, 0); }
 STDMETHODIMP CWebBrowserStandin::put_ToolBar(int) { return S_OK; }
-STDMETHODIMP CWebBrowserStandin::get_MenuBar(VARIANT_BOOL* value) {
-    if (!value) return E_POINTER;
-    *value = VARIANT_FALSE;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_MenuBar(VARIANT_BOOL* value) { return AnswerBool(value, false); }
 STDMETHODIMP CWebBrowserStandin::put_MenuBar(VARIANT_BOOL) { return S_OK; }
-STDMETHODIMP CWebBrowserStandin::get_FullScreen(VARIANT_BOOL* value) {
-    if (!value) return E_POINTER;
-    *value = VARIANT_FALSE;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_FullScreen(VARIANT_BOOL* value) { return AnswerBool(value, false); }
 STDMETHODIMP CWebBrowserStandin::put_FullScreen(VARIANT_BOOL) { return S_OK; }
 STDMETHODIMP CWebBrowserStandin::QueryStatusWB(OLECMDID cmd, OLECMDF* status) {
     if (!status) return E_POINTER;
@@ -1013,16 +950,10 @@ STDMETHODIMP CWebBrowserStandin::ExecWB(OLECMDID cmd, OLECMDEXECOPT, VARIANT*, V
     return OLECMDERR_E_NOTSUPPORTED;
 }
 STDMETHODIMP CWebBrowserStandin::ShowBrowserBar(VARIANT*, VARIANT*, VARIANT*) { return E_NOTIMPL; }
-STDMETHODIMP CWebBrowserStandin::get_ReadyState(READYSTATE* value) {
-    if (!value) return E_POINTER;
-    *value = m_readyState;
-    return S_OK;
-}
+STDMETHODIMP CWebBrowserStandin::get_ReadyState(READYSTATE* value) { return AnswerProperty(value, m_readyState); }
 #define KELVO_BOOL_PROPERTY(Name, member)                                      \
     STDMETHODIMP CWebBrowserStandin::get_##Name(VARIANT_BOOL* value) {         \
-        if (!value) return E_POINTER;                                          \
-        *value = member ? VARIANT_TRUE : VARIANT_FALSE;                        \
-        return S_OK;                                                           \
+        return AnswerBool(value, member);                                      \
     }                                                                          \
     STDMETHODIMP CWebBrowserStandin::put_##Name(VARIANT_BOOL value) {          \
         member = value != VARIANT_FALSE;                                       \
@@ -1051,14 +982,7 @@ STDMETHODIMP CWebBrowserStandin::SetClientSite(IOleClientSite* site) {
     if (site) {
         site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(m_inPlaceSite.GetAddressOf()));
         site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(m_uiHandler.GetAddressOf()));
-        if (m_uiHandler) {
-            m_hostInfoAsked = true;
-            DOCHOSTUIINFO info = {};
-            info.cbSize = sizeof(info);
-            if (SUCCEEDED(m_uiHandler->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
-            CoTaskMemFree(info.pchHostCss);
-            CoTaskMemFree(info.pchHostNS);
-        }
+        AskHostInfo();
     }
     return S_OK;
 }

@@ -279,6 +279,8 @@ private:
     HRESULT ActivateInPlace(bool uiActivate, HWND parentHint, LPCRECT rect);
     void UIActivate();
     void DropPage();
+    // Reads the host's flags from its IDocHostUIHandler, when it has one.
+    void AskHostInfo();
     ITypeInfo* BrowserTypeInfo();
 
     // The event connection point: part of the browser object, sharing its reference count.

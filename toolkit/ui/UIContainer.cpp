@@ -164,12 +164,17 @@ void CContainerUI::ProcessScrollRange(int cyNeeded) {
     if (m_iScrollPos > m_iScrollRange) m_iScrollPos = m_iScrollRange;
 }
 
-RECT CContainerUI::ContentRect() const {
+RECT CContainerUI::InsetRect() const {
     RECT rc = m_rcItem;
     rc.left += m_rcInset.left;
     rc.top += m_rcInset.top;
     rc.right -= m_rcInset.right;
     rc.bottom -= m_rcInset.bottom;
+    return rc;
+}
+
+RECT CContainerUI::ContentRect() const {
+    RECT rc = InsetRect();
     if (m_bVScroll && m_iScrollRange > 0) rc.right -= kScrollBarWidth;
     return rc;
 }
@@ -186,6 +191,11 @@ void CContainerUI::SetFloatPos(int iIndex) {
     rcCtrl.right = rcCtrl.left + sz.cx;
     rcCtrl.bottom = rcCtrl.top + sz.cy;
     pControl->SetPos(rcCtrl, false);
+}
+
+void CContainerUI::SetFloatPositions() {
+    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
+        if (m_items[static_cast<size_t>(i)]->IsFloat()) SetFloatPos(i);
 }
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -217,11 +227,7 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     ::IntersectClipRect(hDC, rcTemp.left, rcTemp.top, rcTemp.right, rcTemp.bottom);
     CControlUI::DoPaint(hDC, rcPaint);
     if (!m_items.empty()) {
-        RECT rc = m_rcItem;
-        rc.left += m_rcInset.left;
-        rc.top += m_rcInset.top;
-        rc.right -= m_rcInset.right;
-        rc.bottom -= m_rcInset.bottom;
+        RECT rc = InsetRect();
         RECT clip;
         if (::IntersectRect(&clip, &rcTemp, &rc)) {
             for (CControlUI* p : m_items) {
@@ -277,11 +283,7 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
             return m_bMouseEnabled ? Proc(this, pData) : nullptr;
         }
         // Children first, the topmost (last painted) first; floating ones are not clipped.
-        RECT content = m_rcItem;
-        content.left += m_rcInset.left;
-        content.top += m_rcInset.top;
-        content.right -= m_rcInset.right;
-        content.bottom -= m_rcInset.bottom;
+        RECT content = InsetRect();
         POINT pt = *static_cast<LPPOINT>(pData);
         for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
             if (!(*it)->IsFloat() && !::PtInRect(&content, pt)) continue;
@@ -396,11 +398,7 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
     // Measure once without a bar to learn whether scrolling is needed.
-    RECT content = m_rcItem;
-    content.left += m_rcInset.left;
-    content.top += m_rcInset.top;
-    content.right -= m_rcInset.right;
-    content.bottom -= m_rcInset.bottom;
+    RECT content = InsetRect();
     if (m_bVScroll) {
         int needed = 0;
         for (CControlUI* p : m_items) {
@@ -416,8 +414,7 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     }
     int needed = 0;
     LayoutLinear(this, m_items, content, m_iChildPadding, true, m_bVScroll ? m_iScrollPos : 0, &needed);
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
-        if (m_items[static_cast<size_t>(i)]->IsFloat()) SetFloatPos(i);
+    SetFloatPositions();
 }
 
 LPCTSTR CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
@@ -429,14 +426,9 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT content = m_rcItem;
-    content.left += m_rcInset.left;
-    content.top += m_rcInset.top;
-    content.right -= m_rcInset.right;
-    content.bottom -= m_rcInset.bottom;
+    RECT content = InsetRect();
     LayoutLinear(this, m_items, content, m_iChildPadding, false, 0, nullptr);
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
-        if (m_items[static_cast<size_t>(i)]->IsFloat()) SetFloatPos(i);
+    SetFloatPositions();
 }
 
 // Tile layout ---------------------------------------------------------------------------------
@@ -459,11 +451,7 @@ void CTileLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 
 void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT content = m_rcItem;
-    content.left += m_rcInset.left;
-    content.top += m_rcInset.top;
-    content.right -= m_rcInset.right;
-    content.bottom -= m_rcInset.bottom;
+    RECT content = InsetRect();
     int cols = m_nColumns;
     int width = content.right - content.left;
     if (m_szItem.cx > 0) cols = std::max(1, static_cast<int>((width + m_iChildPadding) / (m_szItem.cx + m_iChildPadding)));
@@ -488,8 +476,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
         }
     }
     ProcessScrollRange(y + rowH - neededTop);
-    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
-        if (m_items[static_cast<size_t>(i)]->IsFloat()) SetFloatPos(i);
+    SetFloatPositions();
 }
 
 // Tab layout ----------------------------------------------------------------------------------
@@ -568,11 +555,7 @@ void CTabLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 
 void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT content = m_rcItem;
-    content.left += m_rcInset.left;
-    content.top += m_rcInset.top;
-    content.right -= m_rcInset.right;
-    content.bottom -= m_rcInset.bottom;
+    RECT content = InsetRect();
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* p = GetItemAt(i);
         if (!p->IsVisible()) continue;

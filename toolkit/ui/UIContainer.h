@@ -75,6 +75,10 @@ public:
 protected:
     // Places a floating child by its fixed x/y and size inside rc.
     void SetFloatPos(int iIndex);
+    // Places every floating child (after a layout has placed the others).
+    void SetFloatPositions();
+    // The item rectangle less the inset.
+    RECT InsetRect() const;
     // The content rectangle: the item rectangle less inset (and the scroll bar, when shown).
     RECT ContentRect() const;
     void ProcessScrollRange(int cyNeeded);

@@ -13,6 +13,49 @@ namespace {
 
 IListItemUI* AsListItem(CControlUI* c) { return c ? static_cast<IListItemUI*>(c->GetInterface(L"ListItem")) : nullptr; }
 
+// Row bookkeeping of the list and the combo: each row knows its index, and the selection index
+// follows the rows that come and go before it.
+void ReindexRows(const CContainerUI& rows) {
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        IListItemUI* item = AsListItem(rows.GetItemAt(i));
+        if (item) item->SetIndex(i);
+    }
+}
+
+// After item went in at iIndex. A row marked selected in the skin becomes the selection, quietly
+// (the window is being built).
+void NoteRowAdded(const CContainerUI& rows, IListItemUI* item, int iIndex, int& curSel) {
+    ReindexRows(rows);
+    if (curSel >= iIndex && curSel >= 0 && curSel + 1 < rows.GetCount()) ++curSel;
+    if (item && item->IsSelected()) {
+        IListItemUI* prev = AsListItem(rows.GetItemAt(curSel));
+        if (prev && prev != item) prev->Select(false);
+        curSel = iIndex;
+    }
+}
+
+void NoteRowRemoved(const CContainerUI& rows, int iIndex, int& curSel) {
+    ReindexRows(rows);
+    if (iIndex == curSel) curSel = -1;
+    else if (iIndex < curSel) --curSel;
+}
+
+// Unselects the selected row, if any, and leaves no selection.
+void DropSelection(const CContainerUI& rows, int& curSel) {
+    if (curSel < 0) return;
+    IListItemUI* prev = AsListItem(rows.GetItemAt(curSel));
+    if (prev) prev->Select(false);
+    curSel = -1;
+}
+
+// The row at iIndex when it can take the selection (a visible, enabled list row), else null.
+IListItemUI* SelectableRow(const CContainerUI& rows, int iIndex) {
+    CControlUI* pControl = rows.GetItemAt(iIndex);
+    IListItemUI* item = AsListItem(pControl);
+    if (!pControl || !item || !pControl->IsVisible() || !pControl->IsEnabled()) return nullptr;
+    return item;
+}
+
 void ApplyListInfoAttribute(TListInfoUI& info, const CDuiString& name, LPCTSTR value, bool& used) {
     used = true;
     if (name == L"itemfont") info.nFont = UIAttr::ParseInt(value);
@@ -71,41 +114,106 @@ SIZE CListHeaderUI::EstimateSize(SIZE szAvailable) {
     return {0, h > 0 ? h : 24};
 }
 
-// Plain list element --------------------------------------------------------------------------
+// Rows ----------------------------------------------------------------------------------------
 
-LPCTSTR CListElementUI::GetClass() const { return L"ListElementUI"; }
-LPVOID CListElementUI::GetInterface(LPCTSTR pstrName) {
+template <class TControl>
+LPVOID CListItemBaseUI<TControl>::GetInterface(LPCTSTR pstrName) {
     if (std::wcscmp(pstrName, L"ListItem") == 0) return static_cast<IListItemUI*>(this);
-    if (std::wcscmp(pstrName, L"ListElement") == 0) return static_cast<CListElementUI*>(this);
-    return CControlUI::GetInterface(pstrName);
+    return TControl::GetInterface(pstrName);
 }
-UINT CListElementUI::GetControlFlags() const { return UIFLAG_WANTRETURN; }
-void CListElementUI::SetEnabled(bool bEnable) {
-    CControlUI::SetEnabled(bEnable);
-    if (!IsEnabled()) m_uButtonState = 0;
+template <class TControl>
+UINT CListItemBaseUI<TControl>::GetControlFlags() const {
+    return UIFLAG_WANTRETURN;
 }
-void CListElementUI::SetOwner(CControlUI* pOwner) {
+template <class TControl>
+void CListItemBaseUI<TControl>::SetOwner(CControlUI* pOwner) {
     m_pOwner = pOwner ? static_cast<IListOwnerUI*>(pOwner->GetInterface(L"IListOwner")) : nullptr;
 }
-void CListElementUI::SetVisible(bool bVisible) {
-    CControlUI::SetVisible(bVisible);
-    if (!IsVisible() && m_bSelected) {
+template <class TControl>
+void CListItemBaseUI<TControl>::SetVisible(bool bVisible) {
+    TControl::SetVisible(bVisible);
+    if (!this->IsVisible() && m_bSelected) {
         m_bSelected = false;
         if (m_pOwner) m_pOwner->SelectItem(-1);
     }
 }
-bool CListElementUI::Select(bool bSelect) {
-    if (!IsEnabled()) return false;
+template <class TControl>
+bool CListItemBaseUI<TControl>::Select(bool bSelect) {
+    if (!this->IsEnabled()) return false;
     if (bSelect == m_bSelected) return true;
     m_bSelected = bSelect;
     if (bSelect && m_pOwner) m_pOwner->SelectItem(m_iIndex);
-    Invalidate();
+    this->Invalidate();
     return true;
 }
-bool CListElementUI::Activate() {
-    if (!CControlUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, L"itemactivate");
+template <class TControl>
+bool CListItemBaseUI<TControl>::Activate() {
+    if (!TControl::Activate()) return false;
+    if (this->m_pManager) this->m_pManager->SendNotify(this, L"itemactivate");
     return true;
+}
+template <class TControl>
+long CListItemBaseUI<TControl>::GetAccessibleRole() const {
+    return ROLE_SYSTEM_LISTITEM;
+}
+
+template <class TControl>
+bool CListItemBaseUI<TControl>::DoRowMouseEvent(TEventUI& event) {
+    switch (event.Type) {
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_RBUTTONDOWN:
+        if (this->IsEnabled()) {
+            if (this->m_pManager) this->m_pManager->SendNotify(this, L"itemclick");
+            if (m_pOwner) m_pOwner->SelectItem(m_iIndex, true);
+            this->Invalidate();
+        }
+        return true;
+    case UIEVENT_BUTTONUP:
+    case UIEVENT_MOUSEMOVE:
+        return true;
+    case UIEVENT_MOUSEENTER:
+        if (this->IsEnabled()) {
+            m_uButtonState |= UISTATE_HOT;
+            this->Invalidate();
+        }
+        return true;
+    case UIEVENT_MOUSELEAVE:
+        if (m_uButtonState & UISTATE_HOT) {
+            m_uButtonState &= ~UISTATE_HOT;
+            this->Invalidate();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class TControl>
+DWORD CListItemBaseUI<TControl>::RowBkColor(const TListInfoUI& info, bool disabled) const {
+    DWORD bk = 0;
+    if ((m_uButtonState & UISTATE_HOT) && info.dwHotBkColor) bk = info.dwHotBkColor;
+    if (m_bSelected && info.dwSelectedBkColor) bk = info.dwSelectedBkColor;
+    if (disabled) bk = info.dwDisabledBkColor;
+    if (!bk) bk = info.dwBkColor;
+    return bk;
+}
+
+template <class TControl>
+void CListItemBaseUI<TControl>::DrawRowLine(HDC hDC, const TListInfoUI& info, const RECT& rcItem) {
+    if (!info.dwLineColor) return;
+    RECT rcLine = {rcItem.left, rcItem.bottom - 1, rcItem.right, rcItem.bottom - 1};
+    CRenderEngine::DrawLine(hDC, rcLine, 1, info.dwLineColor);
+}
+
+template class CListItemBaseUI<CControlUI>;
+template class CListItemBaseUI<CHorizontalLayoutUI>;
+
+// Plain list element --------------------------------------------------------------------------
+
+LPCTSTR CListElementUI::GetClass() const { return L"ListElementUI"; }
+LPVOID CListElementUI::GetInterface(LPCTSTR pstrName) {
+    if (std::wcscmp(pstrName, L"ListElement") == 0) return static_cast<CListElementUI*>(this);
+    return CListItemBaseUI::GetInterface(pstrName);
 }
 
 void CListElementUI::DoEvent(TEventUI& event) {
@@ -114,6 +222,7 @@ void CListElementUI::DoEvent(TEventUI& event) {
         else CControlUI::DoEvent(event);
         return;
     }
+    if (DoRowMouseEvent(event)) return;
     switch (event.Type) {
     case UIEVENT_DBLCLICK:
         if (IsEnabled()) {
@@ -129,29 +238,6 @@ void CListElementUI::DoEvent(TEventUI& event) {
         }
         if (m_pOwner) m_pOwner->DoEvent(event);
         return;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_RBUTTONDOWN:
-        if (IsEnabled()) {
-            if (m_pManager) m_pManager->SendNotify(this, L"itemclick");
-            if (m_pOwner) m_pOwner->SelectItem(m_iIndex, true);
-            Invalidate();
-        }
-        return;
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_MOUSEMOVE:
-        return;
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSELEAVE:
-        if (m_uButtonState & UISTATE_HOT) {
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
-        return;
     case UIEVENT_SCROLLWHEEL:
         if (m_pParent) m_pParent->DoEvent(event);
         return;
@@ -162,6 +248,11 @@ void CListElementUI::DoEvent(TEventUI& event) {
     else CControlUI::DoEvent(event);
 }
 
+void CListElementUI::SetEnabled(bool bEnable) {
+    CControlUI::SetEnabled(bEnable);
+    if (!IsEnabled()) m_uButtonState = 0;
+}
+
 void CListElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     if (std::wcscmp(pstrName, L"selected") == 0) Select(UIAttr::ParseBool(pstrValue));
     else CControlUI::SetAttribute(pstrName, pstrValue);
@@ -170,22 +261,13 @@ void CListElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 void CListElementUI::DrawItemBk(HDC hDC, const RECT& rcItem) {
     if (!m_pOwner) return;
     TListInfoUI* info = m_pOwner->GetListInfo();
-    DWORD bk = 0;
-    if ((m_uButtonState & UISTATE_HOT) && info->dwHotBkColor) bk = info->dwHotBkColor;
-    if (m_bSelected && info->dwSelectedBkColor) bk = info->dwSelectedBkColor;
-    if (!IsEnabled()) bk = info->dwDisabledBkColor;
-    if (!bk) bk = info->dwBkColor;
+    DWORD bk = RowBkColor(*info, !IsEnabled());
     if (bk) CRenderEngine::DrawColor(hDC, m_rcItem, bk);
     if (m_bSelected && !info->sSelectedImage.IsEmpty()) DrawImage(hDC, info->sSelectedImage);
     else if ((m_uButtonState & UISTATE_HOT) && !info->sHotImage.IsEmpty()) DrawImage(hDC, info->sHotImage);
     else if (!info->sBkImage.IsEmpty()) DrawImage(hDC, info->sBkImage);
-    if (info->dwLineColor) {
-        RECT rcLine = {rcItem.left, rcItem.bottom - 1, rcItem.right, rcItem.bottom - 1};
-        CRenderEngine::DrawLine(hDC, rcLine, 1, info->dwLineColor);
-    }
+    DrawRowLine(hDC, *info, rcItem);
 }
-
-long CListElementUI::GetAccessibleRole() const { return ROLE_SYSTEM_LISTITEM; }
 
 // Text rows -----------------------------------------------------------------------------------
 
@@ -230,62 +312,15 @@ void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem) {
 
 LPCTSTR CListContainerElementUI::GetClass() const { return L"ListContainerElementUI"; }
 LPVOID CListContainerElementUI::GetInterface(LPCTSTR pstrName) {
-    if (std::wcscmp(pstrName, L"ListItem") == 0) return static_cast<IListItemUI*>(this);
     if (std::wcscmp(pstrName, L"ListContainerElement") == 0) return static_cast<CListContainerElementUI*>(this);
-    return CHorizontalLayoutUI::GetInterface(pstrName);
-}
-UINT CListContainerElementUI::GetControlFlags() const { return UIFLAG_WANTRETURN; }
-void CListContainerElementUI::SetOwner(CControlUI* pOwner) {
-    m_pOwner = pOwner ? static_cast<IListOwnerUI*>(pOwner->GetInterface(L"IListOwner")) : nullptr;
-}
-void CListContainerElementUI::SetVisible(bool bVisible) {
-    CContainerUI::SetVisible(bVisible);
-    if (!IsVisible() && m_bSelected) {
-        m_bSelected = false;
-        if (m_pOwner) m_pOwner->SelectItem(-1);
-    }
-}
-bool CListContainerElementUI::Select(bool bSelect) {
-    if (!IsEnabled()) return false;
-    if (bSelect == m_bSelected) return true;
-    m_bSelected = bSelect;
-    if (bSelect && m_pOwner) m_pOwner->SelectItem(m_iIndex);
-    Invalidate();
-    return true;
-}
-bool CListContainerElementUI::Activate() {
-    if (!CContainerUI::Activate()) return false;
-    if (m_pManager) m_pManager->SendNotify(this, L"itemactivate");
-    return true;
+    return CListItemBaseUI::GetInterface(pstrName);
 }
 
 void CListContainerElementUI::DoEvent(TEventUI& event) {
+    if (DoRowMouseEvent(event)) return;
     switch (event.Type) {
     case UIEVENT_DBLCLICK:
         if (IsEnabled()) Activate();
-        return;
-    case UIEVENT_BUTTONDOWN:
-    case UIEVENT_RBUTTONDOWN:
-        if (IsEnabled()) {
-            if (m_pManager) m_pManager->SendNotify(this, L"itemclick");
-            if (m_pOwner) m_pOwner->SelectItem(m_iIndex, true);
-            Invalidate();
-        }
-        return;
-    case UIEVENT_BUTTONUP:
-    case UIEVENT_MOUSEMOVE:
-        return;
-    case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEVENT_MOUSELEAVE:
-        if (m_uButtonState & UISTATE_HOT) {
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
         return;
     case UIEVENT_KEYDOWN:
         if (m_pOwner) m_pOwner->DoEvent(event);
@@ -300,20 +335,12 @@ void CListContainerElementUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (!::IntersectRect(&m_rcPaint, &rcPaint, &m_rcItem)) return;
     if (m_pOwner) {
         TListInfoUI* info = m_pOwner->GetListInfo();
-        DWORD bk = 0;
-        if ((m_uButtonState & UISTATE_HOT) && info->dwHotBkColor) bk = info->dwHotBkColor;
-        if (m_bSelected && info->dwSelectedBkColor) bk = info->dwSelectedBkColor;
-        if (!bk) bk = info->dwBkColor;
+        DWORD bk = RowBkColor(*info, false);
         if (bk) CRenderEngine::DrawColor(hDC, m_rcItem, bk);
-        if (info->dwLineColor) {
-            RECT rcLine = {m_rcItem.left, m_rcItem.bottom - 1, m_rcItem.right, m_rcItem.bottom - 1};
-            CRenderEngine::DrawLine(hDC, rcLine, 1, info->dwLineColor);
-        }
+        DrawRowLine(hDC, *info, m_rcItem);
     }
     CContainerUI::DoPaint(hDC, rcPaint);
 }
-
-long CListContainerElementUI::GetAccessibleRole() const { return ROLE_SYSTEM_LISTITEM; }
 
 // List ----------------------------------------------------------------------------------------
 
@@ -344,7 +371,7 @@ int CListUI::GetItemIndex(CControlUI* pControl) const {
 }
 bool CListUI::SetItemIndex(CControlUI* pControl, int iIndex) {
     if (!m_pList->SetItemIndex(pControl, iIndex)) return false;
-    Reindex();
+    ReindexRows(*m_pList);
     return true;
 }
 int CListUI::GetCount() const { return m_pList->GetCount(); }
@@ -369,14 +396,7 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
     IListItemUI* item = AsListItem(pControl);
     if (item) item->SetOwner(this);
     if (!m_pList->AddAt(pControl, iIndex)) return false;
-    Reindex();
-    if (m_iCurSel >= iIndex && m_iCurSel >= 0 && m_iCurSel + 1 < GetCount()) ++m_iCurSel;
-    // A row marked selected in the skin becomes the selection, quietly (the window is being built).
-    if (item && item->IsSelected()) {
-        IListItemUI* prev = AsListItem(GetItemAt(m_iCurSel));
-        if (prev && prev != item) prev->Select(false);
-        m_iCurSel = iIndex;
-    }
+    NoteRowAdded(*m_pList, item, iIndex, m_iCurSel);
     return true;
 }
 
@@ -388,9 +408,7 @@ bool CListUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
 
 bool CListUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
     if (!m_pList->RemoveAt(iIndex, bDoNotDestroy)) return false;
-    Reindex();
-    if (iIndex == m_iCurSel) m_iCurSel = -1;
-    else if (iIndex < m_iCurSel) --m_iCurSel;
+    NoteRowRemoved(*m_pList, iIndex, m_iCurSel);
     return true;
 }
 
@@ -399,29 +417,16 @@ void CListUI::RemoveAll() {
     m_pList->RemoveAll();
 }
 
-void CListUI::Reindex() {
-    for (int i = 0; i < m_pList->GetCount(); ++i) {
-        IListItemUI* item = AsListItem(m_pList->GetItemAt(i));
-        if (item) item->SetIndex(i);
-    }
-}
-
 bool CListUI::SelectItem(int iIndex, bool bTakeFocus) {
     if (iIndex == m_iCurSel) return true;
     int old = m_iCurSel;
-    if (m_iCurSel >= 0) {
-        IListItemUI* prev = AsListItem(GetItemAt(m_iCurSel));
-        if (prev) prev->Select(false);
-        m_iCurSel = -1;
-    }
-    if (iIndex < 0) return false;
-    CControlUI* pControl = GetItemAt(iIndex);
-    IListItemUI* item = AsListItem(pControl);
-    if (!pControl || !item || !pControl->IsVisible() || !pControl->IsEnabled()) return false;
+    DropSelection(*m_pList, m_iCurSel);
+    IListItemUI* item = SelectableRow(*m_pList, iIndex);
+    if (!item) return false;
     m_iCurSel = iIndex;
     item->Select(true);
     EnsureVisible(iIndex);
-    if (bTakeFocus) pControl->SetFocus();
+    if (bTakeFocus) GetItemAt(iIndex)->SetFocus();
     if (m_pManager) m_pManager->SendNotify(this, L"itemselect", static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
     return true;
 }
@@ -599,14 +604,7 @@ CComboUI::CComboUI() {
     m_ListInfo.rcTextPadding = {4, 0, 4, 0};
 }
 
-CComboUI::~CComboUI() {
-    if (m_pWindow) {
-        CComboWnd* w = m_pWindow;
-        m_pWindow = nullptr;
-        w->Detach();
-        if (::IsWindow(w->GetHWND())) ::DestroyWindow(w->GetHWND());
-    }
-}
+CComboUI::~CComboUI() { CloseDropDown(); }
 
 LPCTSTR CComboUI::GetClass() const { return L"ComboUI"; }
 
@@ -628,28 +626,12 @@ void CComboUI::SetEnabled(bool bEnable) {
     if (!IsEnabled()) m_uButtonState = 0;
 }
 
-void CComboUI::Reindex() {
-    for (int i = 0; i < GetCount(); ++i) {
-        IListItemUI* item = AsListItem(GetItemAt(i));
-        if (item) item->SetIndex(i);
-    }
-}
-
 bool CComboUI::SelectItem(int iIndex, bool bTakeFocus) {
     if (iIndex == m_iCurSel) return true;
     int old = m_iCurSel;
-    if (m_iCurSel >= 0) {
-        IListItemUI* prev = AsListItem(GetItemAt(m_iCurSel));
-        if (prev) prev->Select(false);
-        m_iCurSel = -1;
-    }
-    if (iIndex < 0 || iIndex >= GetCount()) {
-        Invalidate();
-        return false;
-    }
-    CControlUI* pControl = GetItemAt(iIndex);
-    IListItemUI* item = AsListItem(pControl);
-    if (!pControl || !item || !pControl->IsVisible() || !pControl->IsEnabled()) {
+    DropSelection(*this, m_iCurSel);
+    IListItemUI* item = SelectableRow(*this, iIndex);
+    if (!item) {
         Invalidate();
         return false;
     }
@@ -663,7 +645,7 @@ bool CComboUI::SelectItem(int iIndex, bool bTakeFocus) {
 
 bool CComboUI::SetItemIndex(CControlUI* pControl, int iIndex) {
     if (!CContainerUI::SetItemIndex(pControl, iIndex)) return false;
-    Reindex();
+    ReindexRows(*this);
     return true;
 }
 
@@ -673,13 +655,7 @@ bool CComboUI::AddAt(CControlUI* pControl, int iIndex) {
     IListItemUI* item = AsListItem(pControl);
     if (item) item->SetOwner(this);
     if (!CContainerUI::AddAt(pControl, iIndex)) return false;
-    Reindex();
-    if (m_iCurSel >= iIndex && m_iCurSel >= 0 && m_iCurSel + 1 < GetCount()) ++m_iCurSel;
-    if (item && item->IsSelected()) {
-        IListItemUI* prev = AsListItem(GetItemAt(m_iCurSel));
-        if (prev && prev != item) prev->Select(false);
-        m_iCurSel = iIndex;
-    }
+    NoteRowAdded(*this, item, iIndex, m_iCurSel);
     return true;
 }
 
@@ -689,21 +665,21 @@ bool CComboUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
 }
 
 bool CComboUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
-    if (m_pWindow) CloseDropDownForTesting();
+    CloseDropDown();
     if (!CContainerUI::RemoveAt(iIndex, bDoNotDestroy)) return false;
-    Reindex();
-    if (iIndex == m_iCurSel) m_iCurSel = -1;
-    else if (iIndex < m_iCurSel) --m_iCurSel;
+    NoteRowRemoved(*this, iIndex, m_iCurSel);
     return true;
 }
 
 void CComboUI::RemoveAll() {
-    if (m_pWindow) CloseDropDownForTesting();
+    CloseDropDown();
     m_iCurSel = -1;
     CContainerUI::RemoveAll();
 }
 
-void CComboUI::CloseDropDownForTesting() {
+void CComboUI::CloseDropDownForTesting() { CloseDropDown(); }
+
+void CComboUI::CloseDropDown() {
     if (!m_pWindow) return;
     CComboWnd* w = m_pWindow;
     m_pWindow = nullptr;

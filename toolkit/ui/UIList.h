@@ -67,12 +67,14 @@ public:
     SIZE EstimateSize(SIZE szAvailable) override;
 };
 
-class CListElementUI : public CControlUI, public IListItemUI {
+// What both kinds of row share: the index and owner the list gives them, the selection, the hot
+// state and the mouse (a click selects the row and sends "itemclick", hovering marks it hot).
+// TControl is what the row is made of; the two rows below are its only instances.
+template <class TControl>
+class CListItemBaseUI : public TControl, public IListItemUI {
 public:
-    LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     UINT GetControlFlags() const override;
-    void SetEnabled(bool bEnable = true) override;
 
     int GetIndex() const override { return m_iIndex; }
     void SetIndex(int iIndex) override { m_iIndex = iIndex; }
@@ -82,17 +84,35 @@ public:
     bool Select(bool bSelect = true) override;
     bool Activate() override;
     void SetVisible(bool bVisible = true) override;
-
-    void DoEvent(TEventUI& event) override;
-    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
-    void DrawItemBk(HDC hDC, const RECT& rcItem);
     long GetAccessibleRole() const override;
 
 protected:
+    // Press, hover and the moves a row ignores; false for any other event.
+    bool DoRowMouseEvent(TEventUI& event);
+    // The list's colour for this row's state: hot, then selected, then disabled when that counts,
+    // else the plain row colour (0: none).
+    DWORD RowBkColor(const TListInfoUI& info, bool disabled) const;
+    // The list's line under the row, when it has a line colour.
+    static void DrawRowLine(HDC hDC, const TListInfoUI& info, const RECT& rcItem);
+
     int m_iIndex = -1;
     bool m_bSelected = false;
     UINT m_uButtonState = 0;
     IListOwnerUI* m_pOwner = nullptr;
+};
+
+extern template class CListItemBaseUI<CControlUI>;
+extern template class CListItemBaseUI<CHorizontalLayoutUI>;
+
+class CListElementUI : public CListItemBaseUI<CControlUI> {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void SetEnabled(bool bEnable = true) override;
+
+    void DoEvent(TEventUI& event) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    void DrawItemBk(HDC hDC, const RECT& rcItem);
 };
 
 class CListLabelElementUI : public CListElementUI {
@@ -105,30 +125,13 @@ public:
     void DrawItemText(HDC hDC, const RECT& rcItem);
 };
 
-class CListContainerElementUI : public CHorizontalLayoutUI, public IListItemUI {
+class CListContainerElementUI : public CListItemBaseUI<CHorizontalLayoutUI> {
 public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
-    UINT GetControlFlags() const override;
-
-    int GetIndex() const override { return m_iIndex; }
-    void SetIndex(int iIndex) override { m_iIndex = iIndex; }
-    IListOwnerUI* GetOwner() override { return m_pOwner; }
-    void SetOwner(CControlUI* pOwner) override;
-    bool IsSelected() const override { return m_bSelected; }
-    bool Select(bool bSelect = true) override;
-    bool Activate() override;
-    void SetVisible(bool bVisible = true) override;
 
     void DoEvent(TEventUI& event) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
-    long GetAccessibleRole() const override;
-
-protected:
-    int m_iIndex = -1;
-    bool m_bSelected = false;
-    UINT m_uButtonState = 0;
-    IListOwnerUI* m_pOwner = nullptr;
 };
 
 class CListBodyUI : public CVerticalLayoutUI {
@@ -169,7 +172,6 @@ public:
     long GetAccessibleRole() const override;
 
 protected:
-    void Reindex();
     int m_iCurSel = -1;
     CListHeaderUI* m_pHeader = nullptr;
     CListBodyUI* m_pList = nullptr;
@@ -222,7 +224,8 @@ public:
     HRESULT SetAccessibleValue(LPCTSTR pstrValue) override;
 
 protected:
-    void Reindex();
+    // Takes the rows back from an open drop-down and destroys it.
+    void CloseDropDown();
     CComboWnd* m_pWindow = nullptr;
     int m_iCurSel = -1;
     RECT m_rcTextPadding = {2, 0, 2, 0};

@@ -73,6 +73,14 @@ void FillFontInfo(HWND hWnd, TFontInfo& info) {
     ::ReleaseDC(hWnd, hdc);
 }
 
+// Puts a new font with its description and metrics into info, in place of the one it held.
+void ReplaceFont(HWND hWnd, TFontInfo& info, HFONT hFont, LPCTSTR name, int size, bool bold, bool underline,
+                 bool italic) {
+    if (info.hFont) ::DeleteObject(info.hFont);
+    info = TFontInfo{hFont, CDuiString(name), size, bold, underline, italic, info.tm};
+    FillFontInfo(hWnd, info);
+}
+
 }  // namespace
 
 CPaintManagerUI::CPaintManagerUI() {
@@ -225,28 +233,13 @@ TFontInfo* CPaintManagerUI::GetDefaultFontInfo() { return &m_DefaultFontInfo; }
 void CPaintManagerUI::SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
     HFONT h = MakeFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (!h) return;
-    if (m_DefaultFontInfo.hFont) ::DeleteObject(m_DefaultFontInfo.hFont);
-    m_DefaultFontInfo.hFont = h;
-    m_DefaultFontInfo.sFontName = pStrFontName;
-    m_DefaultFontInfo.iSize = nSize;
-    m_DefaultFontInfo.bBold = bBold;
-    m_DefaultFontInfo.bUnderline = bUnderline;
-    m_DefaultFontInfo.bItalic = bItalic;
-    FillFontInfo(m_hWndPaint, m_DefaultFontInfo);
+    ReplaceFont(m_hWndPaint, m_DefaultFontInfo, h, pStrFontName, nSize, bBold, bUnderline, bItalic);
 }
 
 HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
     HFONT h = MakeFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (!h) return nullptr;
-    TFontInfo& info = m_fonts[id];
-    if (info.hFont) ::DeleteObject(info.hFont);
-    info.hFont = h;
-    info.sFontName = pStrFontName;
-    info.iSize = nSize;
-    info.bBold = bBold;
-    info.bUnderline = bUnderline;
-    info.bItalic = bItalic;
-    FillFontInfo(m_hWndPaint, info);
+    ReplaceFont(m_hWndPaint, m_fonts[id], h, pStrFontName, nSize, bBold, bUnderline, bItalic);
     return h;
 }
 
@@ -847,6 +840,18 @@ void CPaintManagerUI::HideToolTip() {
 
 // Message handling ------------------------------------------------------------------------------
 
+namespace {
+// Hands a mouse message to the control it is for, as an event of the given type at pt.
+void SendMouseEvent(TEventUI& event, CControlUI* target, int type, POINT pt, WPARAM wParam, LPARAM lParam) {
+    event.Type = type;
+    event.pSender = target;
+    event.ptMouse = pt;
+    event.wParam = wParam;
+    event.lParam = lParam;
+    target->Event(event);
+}
+}  // namespace
+
 void CPaintManagerUI::SetHot(CControlUI* pNew, const TEventUI& base) {
     if (pNew == m_pEventHover) return;
     TEventUI event = base;
@@ -1022,13 +1027,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         pControl->SetFocus();
         if (m_pEventClick != pControl) break;  // a focus handler removed it
         SetCapture();
-        event.Type = uMsg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK;
-        event.pSender = pControl;
-        event.ptMouse = pt;
-        event.wParam = wParam;
-        event.lParam = lParam;
         event.wKeyState = static_cast<WORD>(wParam);
-        pControl->Event(event);
+        SendMouseEvent(event, pControl, uMsg == WM_LBUTTONDOWN ? UIEVENT_BUTTONDOWN : UIEVENT_DBLCLICK, pt, wParam,
+                       lParam);
         return false;
     }
     case WM_LBUTTONUP: {
@@ -1037,13 +1038,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         if (!m_pEventClick) break;
         CControlUI* pControl = m_pEventClick;
         ReleaseCapture();
-        event.Type = UIEVENT_BUTTONUP;
-        event.pSender = pControl;
-        event.ptMouse = pt;
-        event.wParam = wParam;
-        event.lParam = lParam;
         event.wKeyState = static_cast<WORD>(wParam);
-        pControl->Event(event);
+        SendMouseEvent(event, pControl, UIEVENT_BUTTONUP, pt, wParam, lParam);
         m_pEventClick = nullptr;
         // The control under the mouse becomes hot again.
         TEventUI hot;
@@ -1076,12 +1072,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         CControlUI* pControl = FindControl(pt);
         if (!pControl || pControl->GetManager() != this) break;
         pControl->SetFocus();
-        event.Type = UIEVENT_RBUTTONDOWN;
-        event.pSender = pControl;
-        event.ptMouse = pt;
-        event.wParam = wParam;
-        event.lParam = lParam;
-        pControl->Event(event);
+        SendMouseEvent(event, pControl, UIEVENT_RBUTTONDOWN, pt, wParam, lParam);
         return false;
     }
     case WM_CONTEXTMENU: {
@@ -1090,12 +1081,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         m_ptLastMousePos = pt;
         CControlUI* pControl = FindControl(pt);
         if (!pControl) break;
-        event.Type = UIEVENT_CONTEXTMENU;
-        event.pSender = pControl;
-        event.ptMouse = pt;
-        event.wParam = wParam;
-        event.lParam = reinterpret_cast<LPARAM>(pControl);
-        pControl->Event(event);
+        SendMouseEvent(event, pControl, UIEVENT_CONTEXTMENU, pt, wParam, reinterpret_cast<LPARAM>(pControl));
         return false;
     }
     case WM_MOUSEWHEEL: {
@@ -1105,13 +1091,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         CControlUI* pControl = FindControl(pt);
         if (!pControl) break;
         int zDelta = static_cast<short>(HIWORD(wParam));
-        event.Type = UIEVENT_SCROLLWHEEL;
-        event.pSender = pControl;
-        event.ptMouse = pt;
-        event.wParam = MAKELPARAM(zDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
-        event.lParam = lParam;
         event.wKeyState = LOWORD(wParam);
-        pControl->Event(event);
+        SendMouseEvent(event, pControl, UIEVENT_SCROLLWHEEL, pt, MAKELPARAM(zDelta < 0 ? SB_LINEDOWN : SB_LINEUP, 0),
+                       lParam);
         return false;
     }
     case WM_CHAR:
@@ -1148,12 +1130,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         CControlUI* pControl = FindControl(pt);
         if (!pControl) break;
         if ((pControl->GetControlFlags() & UIFLAG_SETCURSOR) == 0) break;
-        event.Type = UIEVENT_SETCURSOR;
-        event.pSender = pControl;
-        event.ptMouse = pt;
-        event.wParam = wParam;
-        event.lParam = lParam;
-        pControl->Event(event);
+        SendMouseEvent(event, pControl, UIEVENT_SETCURSOR, pt, wParam, lParam);
         lRes = TRUE;
         return true;
     }

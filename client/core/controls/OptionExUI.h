@@ -2,9 +2,9 @@
 // state (pushed, hot, selected, else normal). Selection and groups are the toolkit option's.
 #pragma once
 
-#include "UIlib.h"
+#include "client/core/controls/ToolImageUI.h"
 
-class COptionExUI : public COptionUI {
+class COptionExUI : public CToolImageUI<COptionUI> {
 public:
     COptionExUI();
     ~COptionExUI() override;
@@ -14,15 +14,9 @@ public:
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintStatusImage(HDC hDC) override;
 
-    // Each stores its image string and repaints the option.
-    virtual void SetNormalToolImage(LPCTSTR image);
-    virtual void SetHotToolImage(LPCTSTR image);
-    virtual void SetPushedToolImage(LPCTSTR image);
+    // Stores the image string ("selectedtoolimage") and repaints the option.
     virtual void SetSelectedToolImage(LPCTSTR image);
 
 private:
-    CDuiString m_sNormalToolImage;
-    CDuiString m_sHotToolImage;
-    CDuiString m_sPushedToolImage;
     CDuiString m_sSelectedToolImage;
 };

@@ -9,36 +9,7 @@ LPCTSTR CToolButtonUI::GetClass() const { return L"ToolButtonUI"; }
 
 LPVOID CToolButtonUI::GetInterface(LPCTSTR pstrName) {
     if (std::wcscmp(pstrName, L"ToolButton") == 0) return static_cast<CToolButtonUI*>(this);
-    return CButtonUI::GetInterface(pstrName);
-}
-
-void CToolButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-    if (std::wcscmp(pstrName, L"normaltoolimage") == 0) SetNormalToolImage(pstrValue);
-    else if (std::wcscmp(pstrName, L"hottoolimage") == 0) SetHotToolImage(pstrValue);
-    else if (std::wcscmp(pstrName, L"pushedtoolimage") == 0) SetPushedToolImage(pstrValue);
-    else CButtonUI::SetAttribute(pstrName, pstrValue);
-}
-
-void CToolButtonUI::SetNormalToolImage(LPCTSTR image) {
-    m_sNormalToolImage = image;
-    Invalidate();
-}
-
-void CToolButtonUI::SetHotToolImage(LPCTSTR image) {
-    m_sHotToolImage = image;
-    Invalidate();
-}
-
-void CToolButtonUI::SetPushedToolImage(LPCTSTR image) {
-    m_sPushedToolImage = image;
-    Invalidate();
-}
-
-void CToolButtonUI::PaintStatusImage(HDC hDC) {
-    CButtonUI::PaintStatusImage(hDC);
-    if ((m_uButtonState & UISTATE_PUSHED) && !m_sPushedToolImage.IsEmpty()) DrawImage(hDC, m_sPushedToolImage);
-    else if ((m_uButtonState & UISTATE_HOT) && !m_sHotToolImage.IsEmpty()) DrawImage(hDC, m_sHotToolImage);
-    else if (!m_sNormalToolImage.IsEmpty()) DrawImage(hDC, m_sNormalToolImage);
+    return CToolImageUI::GetInterface(pstrName);
 }
 
 CToolButtonExUI::CToolButtonExUI() = default;

@@ -3,27 +3,15 @@
 // or "9+" from ten up; nothing at zero or below). Neither sends notifications of its own.
 #pragma once
 
-#include "UIlib.h"
+#include "client/core/controls/ToolImageUI.h"
 
-class CToolButtonUI : public CButtonUI {
+class CToolButtonUI : public CToolImageUI<CButtonUI> {
 public:
     CToolButtonUI();
     ~CToolButtonUI() override;
 
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
-    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
-    void PaintStatusImage(HDC hDC) override;
-
-    // Each stores its image string and repaints the button.
-    virtual void SetNormalToolImage(LPCTSTR image);
-    virtual void SetHotToolImage(LPCTSTR image);
-    virtual void SetPushedToolImage(LPCTSTR image);
-
-protected:
-    CDuiString m_sNormalToolImage;
-    CDuiString m_sHotToolImage;
-    CDuiString m_sPushedToolImage;
 };
 
 class CToolButtonExUI : public CToolButtonUI {

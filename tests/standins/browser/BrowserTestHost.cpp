@@ -34,24 +34,19 @@ const wchar_t* const kExternalNames[] = {L"g_FunMouseMove",   L"g_FunMin",      
 
 }  // namespace
 
-class BrowserTestHost::Site : public IOleClientSite,
-                              public IOleInPlaceSite,
-                              public IOleInPlaceFrame,
-                              public IDocHostUIHandler {
+// The page-facing part of the host: IDocHostUIHandler, the event sink and window.external. The
+// control's client site is the toolkit's ActiveX host, which hands this out when asked.
+class BrowserTestHost::UiHandler : public IDocHostUIHandler {
 public:
-    explicit Site(BrowserTestHost* host) : m_host(host), m_events(this), m_external(this) {}
-    virtual ~Site() = default;
+    explicit UiHandler(BrowserTestHost* host) : m_host(host), m_events(this), m_external(this) {}
+    virtual ~UiHandler() = default;
     void Detach() { m_host = nullptr; }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IOleClientSite) *ppv = static_cast<IOleClientSite*>(this);
-        else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceSite) *ppv = static_cast<IOleInPlaceSite*>(this);
-        else if (riid == IID_IOleInPlaceFrame || riid == IID_IOleInPlaceUIWindow)
-            *ppv = static_cast<IOleInPlaceFrame*>(this);
-        else if (riid == IID_IDocHostUIHandler) *ppv = static_cast<IDocHostUIHandler*>(this);
+        if (riid == IID_IUnknown || riid == IID_IDocHostUIHandler) *ppv = static_cast<IDocHostUIHandler*>(this);
         else return E_NOINTERFACE;
         AddRef();
         return S_OK;
@@ -62,73 +57,6 @@ public:
         if (!n) delete this;
         return n;
     }
-
-    // IOleClientSite
-    STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
-    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** m) override {
-        if (m) *m = nullptr;
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP GetContainer(IOleContainer** c) override {
-        if (c) *c = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP ShowObject() override { return S_OK; }
-    STDMETHODIMP OnShowWindow(BOOL) override { return S_OK; }
-    STDMETHODIMP RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-    // IOleWindow
-    STDMETHODIMP GetWindow(HWND* hwnd) override {
-        if (!hwnd) return E_POINTER;
-        *hwnd = m_host ? m_host->m_window : nullptr;
-        return *hwnd ? S_OK : E_FAIL;
-    }
-    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
-    // IOleInPlaceSite
-    STDMETHODIMP CanInPlaceActivate() override { return S_OK; }
-    STDMETHODIMP OnInPlaceActivate() override { return S_OK; }
-    STDMETHODIMP OnUIActivate() override { return S_OK; }
-    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc, LPRECT pos, LPRECT clip,
-                                  LPOLEINPLACEFRAMEINFO info) override {
-        if (frame) {
-            *frame = this;
-            AddRef();
-        }
-        if (doc) *doc = nullptr;
-        RECT r = {0, 0, 0, 0};
-        if (m_host && m_host->m_window) GetClientRect(m_host->m_window, &r);
-        if (pos) *pos = r;
-        if (clip) *clip = r;
-        if (info) {
-            info->fMDIApp = FALSE;
-            info->hwndFrame = m_host ? m_host->m_window : nullptr;
-            info->haccel = nullptr;
-            info->cAccelEntries = 0;
-        }
-        return S_OK;
-    }
-    STDMETHODIMP Scroll(SIZE) override { return E_NOTIMPL; }
-    STDMETHODIMP OnUIDeactivate(BOOL) override { return S_OK; }
-    STDMETHODIMP OnInPlaceDeactivate() override { return S_OK; }
-    STDMETHODIMP DiscardUndoState() override { return S_OK; }
-    STDMETHODIMP DeactivateAndUndo() override { return S_OK; }
-    STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
-
-    // IOleInPlaceUIWindow / IOleInPlaceFrame
-    STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR) override {
-        m_active = active;
-        return S_OK;
-    }
-    STDMETHODIMP InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-    STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-    STDMETHODIMP RemoveMenus(HMENU) override { return E_NOTIMPL; }
-    STDMETHODIMP SetStatusText(LPCOLESTR) override { return S_OK; }
-    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
-    STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
     // IDocHostUIHandler
     STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override {
@@ -149,6 +77,7 @@ public:
     STDMETHODIMP UpdateUI() override { return S_OK; }
     STDMETHODIMP OnDocWindowActivate(BOOL) override { return S_OK; }
     STDMETHODIMP OnFrameWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
     STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
     STDMETHODIMP TranslateAccelerator(LPMSG msg, const GUID*, DWORD) override {
         if (!m_host || !msg) return S_FALSE;
@@ -179,17 +108,17 @@ public:
         return S_FALSE;
     }
 
-    IOleInPlaceActiveObject* Active() const { return m_active.Get(); }
     IDispatch* Events() { return &m_events; }
 
 private:
-    // The DWebBrowserEvents2 sink.
-    class EventSink : public IDispatch {
+    // A dispatch object that lives as long as the handler holding it; besides IDispatch it
+    // answers to one more interface id (the event interface for the sink).
+    class HandlerDispatch : public IDispatch {
     public:
-        explicit EventSink(Site* site) : m_site(site) {}
+        HandlerDispatch(UiHandler* handler, const IID& alsoAnswers) : m_handler(handler), m_alsoAnswers(alsoAnswers) {}
         STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
             if (!ppv) return E_POINTER;
-            if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2) {
+            if (riid == IID_IUnknown || riid == IID_IDispatch || riid == m_alsoAnswers) {
                 *ppv = static_cast<IDispatch*>(this);
                 AddRef();
                 return S_OK;
@@ -197,16 +126,28 @@ private:
             *ppv = nullptr;
             return E_NOINTERFACE;
         }
-        STDMETHODIMP_(ULONG) AddRef() override { return m_site->AddRef(); }
-        STDMETHODIMP_(ULONG) Release() override { return m_site->Release(); }
+        STDMETHODIMP_(ULONG) AddRef() override { return m_handler->AddRef(); }
+        STDMETHODIMP_(ULONG) Release() override { return m_handler->Release(); }
         STDMETHODIMP GetTypeInfoCount(UINT* n) override {
             *n = 0;
             return S_OK;
         }
         STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+
+    protected:
+        UiHandler* m_handler;
+
+    private:
+        IID m_alsoAnswers;
+    };
+
+    // The DWebBrowserEvents2 sink.
+    class EventSink : public HandlerDispatch {
+    public:
+        explicit EventSink(UiHandler* handler) : HandlerDispatch(handler, DIID_DWebBrowserEvents2) {}
         STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
         STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
-            BrowserTestHost* host = m_site->m_host;
+            BrowserTestHost* host = m_handler->m_host;
             if (!host || !p) return S_OK;
             RecordedEvent e;
             e.id = id;
@@ -245,32 +186,12 @@ private:
             host->events.push_back(e);
             return S_OK;
         }
-
-    private:
-        Site* m_site;
     };
 
     // window.external: the ten page functions by name.
-    class ExternalObject : public IDispatch {
+    class ExternalObject : public HandlerDispatch {
     public:
-        explicit ExternalObject(Site* site) : m_site(site) {}
-        STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-            if (!ppv) return E_POINTER;
-            if (riid == IID_IUnknown || riid == IID_IDispatch) {
-                *ppv = static_cast<IDispatch*>(this);
-                AddRef();
-                return S_OK;
-            }
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        STDMETHODIMP_(ULONG) AddRef() override { return m_site->AddRef(); }
-        STDMETHODIMP_(ULONG) Release() override { return m_site->Release(); }
-        STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-            *n = 0;
-            return S_OK;
-        }
-        STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+        explicit ExternalObject(UiHandler* handler) : HandlerDispatch(handler, IID_IDispatch) {}
         STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
             for (int i = 0; i < 10; ++i) {
                 if (wcscmp(names[0], kExternalNames[i]) == 0) {
@@ -283,7 +204,7 @@ private:
         }
         STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT* result, EXCEPINFO*,
                             UINT*) override {
-            BrowserTestHost* host = m_site->m_host;
+            BrowserTestHost* host = m_handler->m_host;
             if (id < 500 || id > 509) return DISP_E_MEMBERNOTFOUND;
             if (!host) return S_OK;
             ExternalCall call;
@@ -298,19 +219,21 @@ private:
             }
             return S_OK;
         }
-
-    private:
-        Site* m_site;
     };
 
     std::atomic<ULONG> m_refs{1};
     BrowserTestHost* m_host;
     EventSink m_events;
     ExternalObject m_external;
-    ComPtr<IOleInPlaceActiveObject> m_active;
 };
 
-BrowserTestHost::BrowserTestHost() { m_site.Attach(new Site(this)); }
+BrowserTestHost::BrowserTestHost() : m_control(this) { m_handler.Attach(new UiHandler(this)); }
+
+HRESULT BrowserTestHost::QueryHostInterface(REFIID riid, void** ppv) {
+    if (riid == IID_IDocHostUIHandler) return m_handler->QueryInterface(riid, ppv);
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
 
 BrowserTestHost::~BrowserTestHost() {
     if (m_browser && m_cookie) {
@@ -319,16 +242,10 @@ BrowserTestHost::~BrowserTestHost() {
         if (SUCCEEDED(m_browser.As(&cpc)) && SUCCEEDED(cpc->FindConnectionPoint(DIID_DWebBrowserEvents2, &cp)))
             cp->Unadvise(m_cookie);
     }
-    if (m_object) {
-        ComPtr<IOleInPlaceObject> ip;
-        if (SUCCEEDED(m_object.As(&ip))) ip->InPlaceDeactivate();
-        m_object->Close(OLECLOSE_NOSAVE);
-        m_object->SetClientSite(nullptr);
-    }
     m_browser.Reset();
-    m_object.Reset();
-    m_site->Detach();
-    m_site.Reset();
+    m_control.Destroy();
+    m_handler->Detach();
+    m_handler.Reset();
     Pump(50);
 }
 
@@ -359,31 +276,22 @@ bool BrowserTestHost::Create(int width, int height) {
     m_window = g_sharedWindow;
     if (!m_window) return false;
     SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
-    const CLSID clsid = CLSID_WebBrowser;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                reinterpret_cast<void**>(m_object.GetAddressOf()))))
-        return false;
-    m_object->SetClientSite(static_cast<IOleClientSite*>(m_site.Get()));
-    ComPtr<IPersistStreamInit> persist;
-    if (SUCCEEDED(m_object.As(&persist))) persist->InitNew();
-    if (FAILED(m_object.As(&m_browser))) return false;
-    ComPtr<IConnectionPointContainer> cpc;
-    ComPtr<IConnectionPoint> cp;
-    if (FAILED(m_browser.As(&cpc)) || FAILED(cpc->FindConnectionPoint(DIID_DWebBrowserEvents2, &cp)) ||
-        FAILED(cp->Advise(m_site->Events(), &m_cookie)))
-        return false;
     RECT rc;
     GetClientRect(m_window, &rc);
-    if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(m_site.Get()), 0,
-                                m_window, &rc)))
+    if (FAILED(m_control.Create(CLSID_WebBrowser, m_window, rc, true))) return false;
+    if (FAILED(m_control.QueryControl(IID_IWebBrowser2, reinterpret_cast<void**>(m_browser.GetAddressOf()))))
         return false;
-    return true;
+    ComPtr<IConnectionPointContainer> cpc;
+    ComPtr<IConnectionPoint> cp;
+    return SUCCEEDED(m_browser.As(&cpc)) && SUCCEEDED(cpc->FindConnectionPoint(DIID_DWebBrowserEvents2, &cp)) &&
+           SUCCEEDED(cp->Advise(m_handler->Events(), &m_cookie));
 }
 
 HWND BrowserTestHost::PageWindow() const {
     ComPtr<IOleWindow> w;
     HWND hwnd = nullptr;
-    if (m_object && SUCCEEDED(m_object.As(&w))) w->GetWindow(&hwnd);
+    if (SUCCEEDED(m_control.QueryControl(IID_IOleWindow, reinterpret_cast<void**>(w.GetAddressOf()))))
+        w->GetWindow(&hwnd);
     return hwnd;
 }
 
@@ -403,8 +311,8 @@ bool BrowserTestHost::PumpUntil(const std::function<bool()>& done, DWORD timeout
     TestSupport::PumpOptions options;
     options.sliceMs = 10;
     options.preTranslate = [this](MSG& msg) {
-        return hostLoopTranslates && m_site && m_site->Active() && msg.message >= WM_KEYFIRST &&
-               msg.message <= WM_KEYLAST && m_site->Active()->TranslateAccelerator(&msg) == S_OK;
+        return hostLoopTranslates && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST &&
+               m_control.TranslateAccelerator(&msg) == S_OK;
     };
     return TestSupport::PumpUntil(done, timeoutMs, options);
 }

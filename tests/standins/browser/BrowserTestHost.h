@@ -1,5 +1,5 @@
-// A minimal host for the browser control in the tests: a top-level window, an OLE client site
-// with in-place site, frame and IDocHostUIHandler of its own, an event sink that records the
+// A minimal host for the browser control in the tests: a top-level window, the toolkit's ActiveX
+// host as the control's site, an IDocHostUIHandler of its own, an event sink that records the
 // DWebBrowserEvents2 calls (and cancels what a test asks), and a window.external object that
 // records calls by name. It hosts whatever is registered for the WebBrowser class id.
 #pragma once
@@ -10,6 +10,8 @@
 #include <mshtmhst.h>
 #include <oleacc.h>
 #include <wrl/client.h>
+
+#include "activex/ActiveXHost.h"
 
 #include <functional>
 #include <memory>
@@ -33,7 +35,7 @@ struct ExternalCall {
     std::vector<std::wstring> args;  // page order, as text
 };
 
-class BrowserTestHost {
+class BrowserTestHost : private CActiveXHost::Owner {
 public:
     BrowserTestHost();
     ~BrowserTestHost();
@@ -77,14 +79,15 @@ public:
     long ChildById(IAccessible* acc, const std::wstring& id) const;
     std::wstring ValueOf(const std::wstring& id) const;
 
-    class Site;
+    class UiHandler;
 
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HRESULT QueryHostInterface(REFIID riid, void** ppv) override;
 
     HWND m_window = nullptr;
-    ComPtr<Site> m_site;
-    ComPtr<IOleObject> m_object;
+    ComPtr<UiHandler> m_handler;
+    CActiveXHost m_control;
     ComPtr<IWebBrowser2> m_browser;
     DWORD m_cookie = 0;
 };
