@@ -29,8 +29,6 @@ bool IsKeyDown(UINT message) { return message == WM_KEYDOWN || message == WM_SYS
 
 }  // namespace
 
-bool HasHotKeyConflict() { return g_mainFrame && HasHotKeyConflict(g_mainFrame->HotKeys()); }
-
 void RefreshHotKeyTooltips() {
     if (!g_mainFrame) return;
     g_mainFrame->UpdateHotKeyTooltips();

@@ -4,10 +4,6 @@
 
 #include "client/core/HotKeyTooltip.h"
 
-// True when two entries of g_mainFrame's hot-key map carry the same text other than "无"; false
-// without a main window.
-bool HasHotKeyConflict();
-
 // The tooltips of g_mainFrame and of every detached game window name the bindings, and the
 // refused global keys, as they are now. Nothing without a main window.
 void RefreshHotKeyTooltips();

@@ -37,7 +37,8 @@ bool MainWindowHasHotKeyConflict() {
     return front && HasHotKeyConflict(front->HotKeys());
 }
 
-void RefreshHotKeyTooltips() {
+// The tooltips that name a binding (main window, detached game windows) show the bindings as they are now.
+void AnnounceHotKeysChanged() {
     if (IMainWindowFront* front = MainWindowFront()) front->HotKeysChanged();
 }
 
@@ -173,7 +174,7 @@ void CSettingWnd::OnKeyDown(UINT vk) {
     // both global keys follow the stored texts again.
     if (!MainWindowHasHotKeyConflict()) RegisterGlobalKeys();
     // After the registration: a combination the system refused is no longer bound.
-    RefreshHotKeyTooltips();
+    AnnounceHotKeysChanged();
 }
 
 void CSettingWnd::Bind(const std::string& code, const std::string& text) {
@@ -206,7 +207,7 @@ void CSettingWnd::RegisterGlobalKeys() {
     }
     ShowRefusedKeys();
     // The tooltips of the main window and the detached windows must not name a refused key.
-    if (refusalsChanged) RefreshHotKeyTooltips();
+    if (refusalsChanged) AnnounceHotKeysChanged();
     for (int i = 0; i < refused; ++i) ShowMessageBox(m_hWnd, kHotKeyTakenText, kSettingNoticeCaption, MB_ICONWARNING);
 }
 
